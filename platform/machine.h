@@ -1,0 +1,236 @@
+// The emulated PC itself: its state, its clock and the side that front ends
+// see. The program reaches it only through pc.h; a front end (the SDL window
+// or the headless machine) configures it, feeds it input, shows its video
+// memory and plays or logs its speaker.
+//
+// Threads: the program runs on one thread and is the only writer of video
+// memory, registers and the speaker; a front end may read those from another
+// thread at any time (they are atomics) and delivers input through the
+// thread-safe queue and mouse state below.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace pc {
+
+enum class ClockKind {
+  Real,   // the host's monotonic clock
+  Script  // virtual time: it moves only by the program's own calls and waits
+};
+
+struct MachineConfig {
+  ClockKind clock = ClockKind::Real;
+  uint32_t free_far_memory = 512 * 1024; // bytes that far_free() reports
+  bool mouse_installed = true;
+  bool has_retrace = true; // a display with a vertical retrace signal
+};
+
+// What a poll asked for; used to tell an idle loop from real work.
+enum class PollKind { Keyboard, Mouse, Ticks, Retrace };
+
+// The program was stopped from outside (window closed, script finished).
+struct Stopped {};
+// The program asked to end (pc::exit_program).
+struct ProgramExit {
+  int status;
+};
+
+// A picture of the screen in colour indices, as the current mode shows it:
+// 640 x 480 (mode 0x12), 640 x 200 (mode 6) or 640 x 400 (text, 8 x 16 cells).
+struct Frame {
+  int width = 0;
+  int height = 0;
+  int mode = MODE_NONE;
+  std::vector<uint8_t> pixels;  // width x height colour indices
+  uint32_t rgb[16] = {};        // colour index -> 0xRRGGBB as displayed
+  static constexpr int MODE_NONE = -1;
+};
+
+// One change of the speaker: from `time_us` on it sounds at `hz` (0 = silent).
+struct SpeakerEvent {
+  int64_t time_us;
+  double hz;
+};
+
+// One tone as the headless machine logs it, in (fractional) timer ticks.
+struct Tone {
+  double start_tick;
+  double end_tick;
+  double hz;
+};
+
+class Machine {
+ public:
+  // Starts a fresh machine: text mode 3, empty queues, clock at 0.
+  void reset(const MachineConfig& config);
+  const MachineConfig& config() const { return config_; }
+
+  // ---- clock ----
+  int64_t now_us();                 // microseconds since reset
+  double now_ticks();               // the same in timer ticks
+  ClockKind clock_kind() const { return config_.clock; }
+
+  // ---- input from the front end (any thread) ----
+  void push_key(uint8_t ch, uint8_t scan); // ch 0 = extended key with `scan`
+  void set_mouse(int x, int y, int buttons);
+  void set_mouse_position(int x, int y);
+  void set_mouse_buttons(int buttons);
+  size_t keys_waiting();
+
+  // ---- what the front end shows (any thread) ----
+  Frame frame(bool with_text_cursor = false);
+  void frame_into(Frame& out, bool with_text_cursor);
+  // Text mode: the 80 x 25 characters, rows joined by '\n'.
+  std::vector<uint8_t> text_screen();
+  int mode() const { return mode_.load(std::memory_order_relaxed); }
+  // Counts every change of what the screen shows, so a front end can skip
+  // redrawing an unchanged picture.
+  uint64_t video_generation() const { return video_generation_.load(std::memory_order_relaxed); }
+  bool mouse_pointer_visible() const { return mouse_driver_ && mouse_hide_count_.load() <= 0; }
+  // Pixel size of the current mode (what mouse positions are measured in).
+  void mode_size(int& width, int& height) const;
+
+  // Speaker changes since the last call, oldest first (for the audio side).
+  void take_speaker_events(std::vector<SpeakerEvent>& out);
+  // All tones since reset (the headless log); finished ones only.
+  std::vector<Tone> tone_log();
+
+  // ---- stopping ----
+  // Makes the program's next call into the machine throw Stopped; also wakes
+  // it from any wait.
+  void request_stop();
+  bool stop_requested() const { return stop_.load(); }
+
+  // A hook run at each poll of the program (keyboard, mouse, ticks, retrace),
+  // on the program's thread. The headless machine plays its script from it.
+  void set_poll_hook(std::function<void(PollKind)> hook) { poll_hook_ = std::move(hook); }
+
+  // Consecutive keyboard polls that found nothing, with no screen change in
+  // between: the program is waiting for input.
+  uint32_t empty_key_polls() const { return empty_key_polls_; }
+
+  // ---- used by pc.h (program thread) ----
+  void api_set_mode(int mode);
+  void api_set_cursor(int row, int column);
+  void api_get_cursor(int& row, int& column);
+  void api_teletype(uint8_t ch, uint8_t colour);
+  void api_set_palette_register(int reg, int value);
+  void api_set_dac_register(int reg, int r, int g, int b);
+  void api_poke(uint16_t segment, uint16_t offset, uint8_t value);
+  uint8_t api_peek(uint16_t segment, uint16_t offset);
+  void api_port_out(uint16_t port, uint8_t value);
+  uint8_t api_port_in(uint16_t port);
+  uint32_t api_read_ticks();
+  bool api_console_input(uint8_t& ch);
+  int api_mouse_reset();
+  void api_mouse_show();
+  void api_mouse_hide();
+  int api_mouse_state(int& x, int& y);
+  uint32_t api_far_free();
+  uint8_t* api_far_alloc(uint32_t bytes);
+
+  // Timing of the display's refresh (60 Hz graphics, 70 Hz text).
+  int64_t frame_period_us() const;
+  bool in_retrace(int64_t t_us) const;
+  int64_t next_retrace_edge(int64_t t_us) const;
+
+ private:
+  static constexpr int TEXT_COLUMNS = 80;
+
+  void poll_point(PollKind kind);
+  void rest(PollKind kind);
+  void mark_video_change() {
+    video_generation_.fetch_add(1, std::memory_order_relaxed);
+    activity_ = true;
+  }
+  void check_stop();
+  int text_rows() const;
+  void clear_screen();
+  void draw_glyph_cell(int row, int column, uint8_t ch, uint8_t colour);
+  void scroll_up();
+  void speaker_update();
+  void vga_write(uint32_t offset, uint8_t value);
+  uint8_t b800(uint32_t offset) const { return cga_mem_[offset & 0x7FFF].load(std::memory_order_relaxed); }
+  void set_b800(uint32_t offset, uint8_t v) { cga_mem_[offset & 0x7FFF].store(v, std::memory_order_relaxed); }
+  uint8_t plane(int p, uint32_t offset) const {
+    return vga_planes_[p][offset & 0xFFFF].load(std::memory_order_relaxed);
+  }
+  void set_plane(int p, uint32_t offset, uint8_t v) {
+    vga_planes_[p][offset & 0xFFFF].store(v, std::memory_order_relaxed);
+  }
+  uint32_t rgb_of_dac(int reg) const;
+
+  MachineConfig config_;
+
+  // clock
+  int64_t start_ns_ = 0;
+  std::atomic<int64_t> virtual_us_{0};
+
+  // video
+  std::atomic<int> mode_{3};
+  std::atomic<uint8_t> cga_mem_[0x8000];
+  std::atomic<uint8_t> vga_planes_[4][0x10000];
+  std::atomic<uint8_t> palette_[16];
+  std::atomic<uint8_t> dac_[256][3];
+  std::atomic<int> cursor_row_{0};
+  std::atomic<int> cursor_column_{0};
+  std::atomic<uint64_t> video_generation_{0};
+  uint8_t seq_index_ = 0;
+  uint8_t map_mask_ = 0x0F;
+  uint8_t gc_index_ = 0;
+  uint8_t set_reset_ = 0;
+  uint8_t enable_set_reset_ = 0;
+  uint8_t read_map_ = 0;
+
+  // timer channel 2 and the speaker
+  uint8_t pit_command_ = 0;
+  bool pit_low_next_ = true;
+  uint16_t pit_divisor_ = 0;
+  uint16_t pit_latch_low_ = 0;
+  uint8_t port61_ = 0;
+  double speaker_hz_ = 0;
+  std::mutex speaker_mutex_;
+  std::vector<SpeakerEvent> speaker_events_;
+  std::vector<Tone> tones_;
+  double tone_start_tick_ = 0;
+
+  // keyboard
+  std::mutex input_mutex_;
+  std::condition_variable input_cv_;
+  std::vector<uint8_t> key_queue_;  // bytes as console input returns them
+  size_t key_head_ = 0;
+  bool input_event_ = false;
+
+  // mouse
+  bool mouse_driver_ = true;
+  std::atomic<int> mouse_hide_count_{1};
+  std::atomic<int> mouse_x_{0}, mouse_y_{0}, mouse_buttons_{0};
+
+  // far memory
+  uint32_t far_free_ = 0;
+  std::vector<uint8_t> far_blocks_[4];
+  int far_block_count_ = 0;
+
+  // pacing and stopping
+  std::atomic<bool> stop_{false};
+  bool activity_ = false;
+  uint32_t tight_polls_ = 0;
+  int64_t last_poll_real_ns_ = 0;
+  uint32_t empty_key_polls_ = 0;
+  std::function<void(PollKind)> poll_hook_;
+  bool in_hook_ = false;
+};
+
+// The one machine of the process.
+Machine& machine();
+
+// Runs the program's entry function on the current thread and returns its
+// exit status; Stopped and ProgramExit end it here.
+int run_program(int (*entry)());
+
+} // namespace pc

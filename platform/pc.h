@@ -1,0 +1,100 @@
+// The emulated PC as the program sees it: video services and memory, the
+// display registers, the BIOS tick count, the PC speaker ports, direct
+// console input, the mouse driver and far memory.
+//
+// The program is single-threaded and calls these functions from its own
+// thread; the front end (a window, or the headless machine of the tests)
+// reads the machine from its own side. Every function here acts on the one
+// machine of the process (pc::machine()).
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+// ---- video services -------------------------------------------------------
+
+// Display modes the machine offers.
+inline constexpr int MODE_TEXT = 3;      // 80 x 25 text, 16 colours
+inline constexpr int MODE_CGA_HI = 6;    // 640 x 200, two colours, interleaved
+inline constexpr int MODE_VGA_HI = 0x12; // 640 x 480, 16 colours, four planes
+
+// Sets a display mode and clears the screen. Mode 0x12 also loads the
+// standard palette and colour registers. Unknown modes are ignored.
+void set_mode(int mode);
+int current_mode();
+
+// Cursor of display page 0, counted from 0.
+void set_cursor(int row, int column);
+void get_cursor(int& row, int& column);
+
+// Teletype output at the cursor: in the graphics modes the glyph pixels take
+// `colour` (mode 6: always the foreground) and the rest of the cell colour 0;
+// in text mode the character goes into the cell and its attribute stays.
+// 7 is ignored, 8 moves left, 10 down, 13 to column 0; writing past column 80
+// wraps, and moving down from the last row scrolls the screen up one row.
+void teletype(uint8_t ch, uint8_t colour);
+
+// The graphics character set: 256 glyphs of `height` (8 or 16) bytes each,
+// bit 7 of a byte the leftmost pixel.
+const uint8_t* font(int height);
+
+// VGA attribute palette (16 registers, values 0 to 63) and the 256 colour
+// registers of the DAC (six bits per component).
+void set_palette_register(int reg, int value);
+void set_dac_register(int reg, int red, int green, int blue);
+
+// ---- video memory and ports ----------------------------------------------
+
+inline constexpr uint16_t SEGMENT_CGA = 0xB800; // text cells and mode 6
+inline constexpr uint16_t SEGMENT_VGA = 0xA000; // planar mode 0x12
+
+// Byte access to video memory. Writes to segment 0xA000 go through the
+// sequencer map mask and the graphics controller's set/reset logic.
+void poke(uint16_t segment, uint16_t offset, uint8_t value);
+uint8_t peek(uint16_t segment, uint16_t offset);
+
+// I/O ports: 0x3C4/0x3C5 sequencer, 0x3CE/0x3CF graphics controller,
+// 0x3DA input status (bit 3 vertical retrace), 0x42/0x43 timer channel 2,
+// 0x61 speaker control.
+void port_out(uint16_t port, uint8_t value);
+uint8_t port_in(uint16_t port);
+
+// ---- timer ----------------------------------------------------------------
+
+inline constexpr double TICKS_PER_SECOND = 1193180.0 / 65536.0;
+
+// The BIOS tick count. It starts at 0 with the program and never restarts.
+uint32_t read_ticks();
+
+// ---- keyboard: direct console input without waiting or echo ---------------
+
+// Returns false when no key is waiting. Otherwise stores the next byte of the
+// input queue in `ch`: a character, or 0 for an extended key whose scan code
+// is the byte that the next call returns.
+bool console_input(uint8_t& ch);
+
+// ---- mouse driver ---------------------------------------------------------
+
+// Function 0: resets the driver; returns 0 when no driver is installed,
+// 0xFFFF otherwise. The pointer is hidden afterwards (hide count 1).
+int mouse_reset();
+void mouse_show();  // function 1
+void mouse_hide();  // function 2
+// Function 3: buttons (bit 0 left, bit 1 right) and the pointer position in
+// pixels of the current mode.
+int mouse_state(int& x, int& y);
+
+// ---- far memory -----------------------------------------------------------
+
+uint32_t far_free();
+// Allocates a block that lives until the program ends; nullptr when fewer
+// than `bytes` are free.
+uint8_t* far_alloc(uint32_t bytes);
+
+// ---- ending ---------------------------------------------------------------
+
+// Ends the program with a status. Does not return.
+[[noreturn]] void exit_program(int status);
+
+} // namespace pc
