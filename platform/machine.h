@@ -81,6 +81,7 @@ class Machine {
   void set_mouse_position(int x, int y);
   void set_mouse_buttons(int buttons);
   size_t keys_waiting();
+  int mouse_buttons_held() const { return mouse_buttons_.load(); }
 
   // ---- what the front end shows (any thread) ----
   Frame frame(bool with_text_cursor = false);
@@ -110,9 +111,11 @@ class Machine {
   // on the program's thread. The headless machine plays its script from it.
   void set_poll_hook(std::function<void(PollKind)> hook) { poll_hook_ = std::move(hook); }
 
-  // Consecutive keyboard polls that found nothing, with no screen change in
-  // between: the program is waiting for input.
+  // Consecutive keyboard polls that found nothing, each after a mouse poll
+  // (or any, without a mouse driver): the program is waiting for input.
   uint32_t empty_key_polls() const { return empty_key_polls_; }
+  // Consecutive keyboard polls that found nothing, whatever came between.
+  uint32_t quiet_key_polls() const { return quiet_key_polls_; }
 
   // ---- used by pc.h (program thread) ----
   void api_set_mode(int mode);
@@ -144,6 +147,7 @@ class Machine {
 
   void poll_point(PollKind kind);
   void rest(PollKind kind);
+  int64_t wake_time(PollKind kind, int64_t now, int64_t input_step) const;
   void mark_video_change() {
     video_generation_.fetch_add(1, std::memory_order_relaxed);
     activity_ = true;
@@ -222,6 +226,8 @@ class Machine {
   uint32_t tight_polls_ = 0;
   int64_t last_poll_real_ns_ = 0;
   uint32_t empty_key_polls_ = 0;
+  uint32_t quiet_key_polls_ = 0;
+  bool mouse_polled_ = false;
   std::function<void(PollKind)> poll_hook_;
   bool in_hook_ = false;
 };

@@ -1,0 +1,15 @@
+// The PC character set: each code's Unicode code point, and back.
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+// Unicode code point of each character code 0 to 255 (0 for code 0).
+extern const uint16_t CP437_UNICODE[256];
+
+// The character code of a code point, or -1 when the set has none. Code
+// points below 0x80 map to themselves.
+int cp437_from_unicode(uint32_t code_point);
+
+} // namespace pc

@@ -1,0 +1,155 @@
+#include "platform/headless/headless.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "platform/cp437.h"
+#include "platform/headless/png.h"
+#include "platform/pc.h"
+
+namespace pc {
+
+namespace {
+// An idle wait that lasts longer than this much machine time has hung.
+constexpr int64_t IDLE_LIMIT_US = 600LL * 1'000'000;
+// Polls of any kind after which a held click is released even if the
+// program never read the mouse.
+constexpr int CLICK_HOLD_LIMIT = 1000;
+
+void append_utf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += char(cp);
+  } else if (cp < 0x800) {
+    out += char(0xC0 | (cp >> 6));
+    out += char(0x80 | (cp & 63));
+  } else {
+    out += char(0xE0 | (cp >> 12));
+    out += char(0x80 | ((cp >> 6) & 63));
+    out += char(0x80 | (cp & 63));
+  }
+}
+} // namespace
+
+ScriptPlayer::ScriptPlayer(Machine& m, std::vector<ScriptCommand> commands, std::string out_dir)
+    : m_(m), commands_(std::move(commands)), out_dir_(std::move(out_dir)) {}
+
+void ScriptPlayer::on_poll(PollKind kind) {
+  while (!finished() && error_.empty()) {
+    if (!step(kind)) return;
+    ++next_;
+    started_ = false;
+  }
+  m_.request_stop();
+}
+
+bool ScriptPlayer::step(PollKind kind) {
+  const ScriptCommand& c = commands_[next_];
+  const double us_per_tick = 1e6 / TICKS_PER_SECOND;
+  switch (c.kind) {
+    case ScriptCommand::Key:
+    case ScriptCommand::Text:
+      for (const auto& k : c.keys) m_.push_key(k.ch, k.scan);
+      return true;
+    case ScriptCommand::Wait:
+    case ScriptCommand::Frames:
+      if (!started_) {
+        started_ = true;
+        double per = c.kind == ScriptCommand::Wait ? us_per_tick : double(m_.frame_period_us());
+        target_us_ = m_.now_us() + int64_t(c.a * per + 0.5);
+      }
+      return m_.now_us() >= target_us_;
+    case ScriptCommand::Idle:
+      if (!started_) {
+        started_ = true;
+        target_us_ = m_.now_us() + IDLE_LIMIT_US;
+        return false;  // the program must poll again after this command began
+      }
+      if (m_.keys_waiting() == 0 &&
+          (m_.empty_key_polls() >= IDLE_POLLS || m_.quiet_key_polls() >= IDLE_QUIET_POLLS))
+        return true;
+      if (m_.now_us() > target_us_) error_ = "script line " + std::to_string(c.line) +
+                                               ": idle: the program did not wait for input";
+      return false;
+    case ScriptCommand::Mouse:
+      m_.set_mouse_position(c.a, c.b);
+      return true;
+    case ScriptCommand::Press:
+    case ScriptCommand::Release: {
+      int buttons = m_.mouse_buttons_held();
+      m_.set_mouse_buttons(c.kind == ScriptCommand::Press ? buttons | c.a : buttons & ~c.a);
+      return true;
+    }
+    case ScriptCommand::Click:
+      if (!started_) {
+        started_ = true;
+        mouse_polls_ = other_polls_ = 0;
+        m_.set_mouse(c.a, c.b, m_.mouse_buttons_held() | 1);
+        return false;
+      }
+      // Hold the button until the program has seen it.
+      if (kind == PollKind::Mouse) ++mouse_polls_;
+      if (mouse_polls_ < 2 && ++other_polls_ < CLICK_HOLD_LIMIT) return false;
+      m_.set_mouse_buttons(m_.mouse_buttons_held() & ~1);
+      return true;
+    case ScriptCommand::Snap:
+      snap(c.name);
+      return true;
+  }
+  return true;
+}
+
+void ScriptPlayer::snap(const std::string& name) {
+  Frame f = m_.frame(false);
+  std::string base = out_dir_ + "/" + name;
+  if (!write_png(f, base + ".png")) {
+    error_ = "cannot write " + base + ".png";
+    return;
+  }
+  if (f.mode == MODE_TEXT) {
+    std::ofstream txt(base + ".txt", std::ios::binary);
+    txt << text_screen_utf8(m_);
+    if (!txt) error_ = "cannot write " + base + ".txt";
+  }
+}
+
+std::string text_screen_utf8(Machine& m) {
+  std::string out;
+  for (uint8_t ch : m.text_screen()) {
+    if (ch == '\n') out += '\n';
+    else append_utf8(out, ch == 0 ? ' ' : CP437_UNICODE[ch]);
+  }
+  return out;
+}
+
+bool write_speaker_log(const std::vector<Tone>& tones, const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) return false;
+  for (const auto& t : tones) std::fprintf(f, "%.2f %.2f %.0f\n", t.start_tick, t.end_tick, t.hz);
+  return std::fclose(f) == 0;
+}
+
+int run_headless(int (*entry)(), const std::vector<ScriptCommand>& script, const HeadlessOptions& options,
+                 std::string& error) {
+  Machine& m = machine();
+  MachineConfig cfg;
+  cfg.clock = options.clock;
+  cfg.free_far_memory = options.free_memory;
+  cfg.mouse_installed = options.mouse;
+  cfg.has_retrace = options.retrace;
+  m.reset(cfg);
+  ScriptPlayer player(m, script, options.out_dir);
+  m.set_poll_hook([&](PollKind kind) { player.on_poll(kind); });
+  int status = run_program(entry);
+  m.set_poll_hook(nullptr);
+  if (!player.error().empty()) {
+    error = player.error();
+    return 1;
+  }
+  if (!write_speaker_log(m.tone_log(), options.out_dir + "/speaker.log")) {
+    error = "cannot write " + options.out_dir + "/speaker.log";
+    return 1;
+  }
+  return m.stop_requested() && player.finished() ? 0 : status;
+}
+
+} // namespace pc

@@ -1,0 +1,61 @@
+// The headless machine: runs the program without a window, plays a script
+// against it, captures frames and logs the speaker.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/headless/script.h"
+#include "platform/machine.h"
+
+namespace pc {
+
+struct HeadlessOptions {
+  std::string out_dir = ".";
+  ClockKind clock = ClockKind::Script;
+  uint32_t free_memory = 512 * 1024;
+  bool mouse = true;
+  bool retrace = true;
+};
+
+// Plays a script from the program's polls (on the program's thread).
+class ScriptPlayer {
+ public:
+  ScriptPlayer(Machine& m, std::vector<ScriptCommand> commands, std::string out_dir);
+  void on_poll(PollKind kind);
+  bool finished() const { return next_ >= commands_.size(); }
+  const std::string& error() const { return error_; }
+
+  // Keyboard polls that make the program count as waiting for input.
+  static constexpr uint32_t IDLE_POLLS = 3;
+  static constexpr uint32_t IDLE_QUIET_POLLS = 200;
+
+ private:
+  bool step(PollKind kind);  // runs the current command; true when it is done
+  void snap(const std::string& name);
+
+  Machine& m_;
+  std::vector<ScriptCommand> commands_;
+  std::string out_dir_;
+  size_t next_ = 0;
+  bool started_ = false;
+  int64_t target_us_ = 0;
+  int mouse_polls_ = 0;
+  int other_polls_ = 0;
+  std::string error_;
+};
+
+// Runs `entry` on a fresh headless machine with the script. Returns the
+// program's exit status if it ended before the script, 0 when the script ran
+// to its end, 1 when a command could not be carried out (`error` says why).
+int run_headless(int (*entry)(), const std::vector<ScriptCommand>& script, const HeadlessOptions& options,
+                 std::string& error);
+
+// Writes the speaker log: one tone a line, start tick, end tick, frequency.
+bool write_speaker_log(const std::vector<Tone>& tones, const std::string& path);
+
+// The text screen as UTF-8, 25 lines of 80 characters.
+std::string text_screen_utf8(Machine& m);
+
+} // namespace pc

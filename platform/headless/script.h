@@ -1,0 +1,43 @@
+// Scripts for the headless machine: one command a line.
+//
+//   key NAME       a character, or Enter, Esc, Backspace, Space, Tab, F1..F10,
+//                  Up, Down, Left, Right, Home, End, PgUp, PgDn, KP1..KP9
+//                  (keypad with NumLock off), Ctrl+A..Ctrl+Z
+//   text STRING    types the characters of the rest of the line
+//   wait N         lets N timer ticks pass
+//   frames N       lets N display frames pass
+//   idle           runs until the program waits for input
+//   mouse X Y      moves the pointer to pixel X, Y of the current mode
+//   press left|right, release left|right
+//   click X Y      moves the pointer, presses and releases the left button
+//   snap NAME      writes NAME.png (and NAME.txt in text mode)
+//   # comment
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pc {
+
+struct PcKey {
+  uint8_t ch;    // character, or 0 for an extended key
+  uint8_t scan;  // scan code of an extended key
+};
+
+struct ScriptCommand {
+  enum Kind { Key, Text, Wait, Frames, Idle, Mouse, Press, Release, Click, Snap };
+  Kind kind;
+  int line = 0;
+  std::vector<PcKey> keys;  // Key, Text
+  int a = 0, b = 0;         // Wait/Frames count; Mouse/Click x, y; Press/Release button bit
+  std::string name;         // Snap
+};
+
+// Parses a key name of the script language; false when it names no key.
+bool parse_key_name(const std::string& name, PcKey& key);
+
+// Parses a whole script; on an error returns false with a message naming the line.
+bool parse_script(const std::string& text, std::vector<ScriptCommand>& commands, std::string& error);
+
+} // namespace pc

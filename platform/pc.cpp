@@ -1,0 +1,33 @@
+// The program's view of the machine: thin calls into the one Machine.
+#include "platform/pc.h"
+
+#include "platform/font.h"
+#include "platform/machine.h"
+
+namespace pc {
+
+void set_mode(int mode) { machine().api_set_mode(mode); }
+int current_mode() { return machine().mode(); }
+void set_cursor(int row, int column) { machine().api_set_cursor(row, column); }
+void get_cursor(int& row, int& column) { machine().api_get_cursor(row, column); }
+void teletype(uint8_t ch, uint8_t colour) { machine().api_teletype(ch, colour); }
+const uint8_t* font(int height) { return height == 16 ? FONT_8X16 : FONT_8X8; }
+void set_palette_register(int reg, int value) { machine().api_set_palette_register(reg, value); }
+void set_dac_register(int reg, int red, int green, int blue) {
+  machine().api_set_dac_register(reg, red, green, blue);
+}
+void poke(uint16_t segment, uint16_t offset, uint8_t value) { machine().api_poke(segment, offset, value); }
+uint8_t peek(uint16_t segment, uint16_t offset) { return machine().api_peek(segment, offset); }
+void port_out(uint16_t port, uint8_t value) { machine().api_port_out(port, value); }
+uint8_t port_in(uint16_t port) { return machine().api_port_in(port); }
+uint32_t read_ticks() { return machine().api_read_ticks(); }
+bool console_input(uint8_t& ch) { return machine().api_console_input(ch); }
+int mouse_reset() { return machine().api_mouse_reset(); }
+void mouse_show() { machine().api_mouse_show(); }
+void mouse_hide() { machine().api_mouse_hide(); }
+int mouse_state(int& x, int& y) { return machine().api_mouse_state(x, y); }
+uint32_t far_free() { return machine().api_far_free(); }
+uint8_t* far_alloc(uint32_t bytes) { return machine().api_far_alloc(bytes); }
+void exit_program(int status) { throw ProgramExit{status}; }
+
+} // namespace pc

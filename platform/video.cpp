@@ -1,0 +1,381 @@
+// Video memory, the display registers, the video services and the picture
+// that a front end shows.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/font.h"
+#include "platform/machine.h"
+#include "platform/pc.h"
+
+namespace pc {
+
+namespace {
+
+constexpr int TEXT_ROWS = 25;
+constexpr int BYTES_PER_ROW = 80;
+constexpr int VGA_PLANE_BYTES = BYTES_PER_ROW * 480;
+
+// The sixteen colours of the text mode and of the default palette, six bits
+// a component: bit 0 blue, 1 green, 2 red at two thirds, bits 3 to 5 the same
+// at one third, as the 64 colour registers of mode 0x12 are loaded.
+void ega_register_colour(int reg, uint8_t rgb[3]) {
+  auto c = [&](int hi, int lo) { return uint8_t(((reg >> hi) & 1) * 42 + ((reg >> lo) & 1) * 21); };
+  rgb[0] = c(2, 5);
+  rgb[1] = c(1, 4);
+  rgb[2] = c(0, 3);
+}
+
+constexpr uint8_t DEFAULT_PALETTE[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+
+uint32_t to_rgb888(uint8_t r, uint8_t g, uint8_t b) {
+  auto s = [](uint8_t v) { return uint32_t((v & 63) * 255 / 63); };
+  return (s(r) << 16) | (s(g) << 8) | s(b);
+}
+
+// Text mode colours: the default palette's registers.
+uint32_t text_colour_rgb(int colour) {
+  uint8_t rgb[3];
+  ega_register_colour(DEFAULT_PALETTE[colour & 15], rgb);
+  return to_rgb888(rgb[0], rgb[1], rgb[2]);
+}
+
+// Offset of pixel row y in the interleaved two-colour frame buffer.
+uint32_t cga_row_offset(int y) { return (y & 1) * 8192 + (y >> 1) * BYTES_PER_ROW; }
+
+} // namespace
+
+int Machine::text_rows() const { return mode() == MODE_VGA_HI ? 30 : TEXT_ROWS; }
+
+void Machine::mode_size(int& width, int& height) const {
+  width = 640;
+  switch (mode()) {
+    case MODE_VGA_HI: height = 480; break;
+    case MODE_CGA_HI: height = 200; break;
+    default: height = 200; break; // the mouse driver reports text mode in 8 x 8 cells
+  }
+}
+
+int64_t Machine::frame_period_us() const {
+  return mode() == MODE_TEXT ? 1'000'000 / 70 : 1'000'000 / 60;
+}
+
+// Bit 3 of the input status register: set during the vertical retrace, the
+// first twentieth of every frame.
+bool Machine::in_retrace(int64_t t_us) const {
+  if (!config_.has_retrace) return false;
+  int64_t period = frame_period_us();
+  return t_us % period < period / 20;
+}
+
+int64_t Machine::next_retrace_edge(int64_t t_us) const {
+  int64_t period = frame_period_us();
+  int64_t start = t_us - t_us % period;
+  if (!config_.has_retrace) return t_us + period;
+  return in_retrace(t_us) ? start + period / 20 : start + period;
+}
+
+// ---- modes -----------------------------------------------------------------
+
+void Machine::clear_screen() {
+  if (mode() == MODE_TEXT) {
+    for (int i = 0; i < BYTES_PER_ROW * TEXT_ROWS; ++i) {
+      set_b800(2 * i, ' ');
+      set_b800(2 * i + 1, 0x07);
+    }
+  } else if (mode() == MODE_CGA_HI) {
+    for (uint32_t i = 0; i < 0x4000; ++i) set_b800(i, 0);
+  } else {
+    for (int p = 0; p < 4; ++p)
+      for (int i = 0; i < VGA_PLANE_BYTES; ++i) set_plane(p, i, 0);
+  }
+}
+
+void Machine::api_set_mode(int mode) {
+  check_stop();
+  if (mode != MODE_TEXT && mode != MODE_CGA_HI && mode != MODE_VGA_HI) return;
+  mode_.store(mode);
+  map_mask_ = 0x0F;
+  set_reset_ = enable_set_reset_ = read_map_ = 0;
+  for (int i = 0; i < 16; ++i) palette_[i].store(DEFAULT_PALETTE[i], std::memory_order_relaxed);
+  for (int reg = 0; reg < 256; ++reg) {
+    uint8_t rgb[3] = {0, 0, 0};
+    if (reg < 64) ega_register_colour(reg, rgb);
+    for (int c = 0; c < 3; ++c) dac_[reg][c].store(rgb[c], std::memory_order_relaxed);
+  }
+  clear_screen();
+  cursor_row_.store(0);
+  cursor_column_.store(0);
+  mark_video_change();
+}
+
+
+void Machine::api_set_cursor(int row, int column) {
+  check_stop();
+  cursor_row_.store(std::clamp(row, 0, text_rows() - 1));
+  cursor_column_.store(std::clamp(column, 0, TEXT_COLUMNS - 1));
+  mark_video_change();
+}
+
+void Machine::api_get_cursor(int& row, int& column) {
+  check_stop();
+  row = cursor_row_.load();
+  column = cursor_column_.load();
+}
+
+void Machine::api_set_palette_register(int reg, int value) {
+  check_stop();
+  if (reg < 0 || reg > 15) return;
+  palette_[reg].store(uint8_t(value & 63), std::memory_order_relaxed);
+  mark_video_change();
+}
+
+void Machine::api_set_dac_register(int reg, int r, int g, int b) {
+  check_stop();
+  if (reg < 0 || reg > 255) return;
+  dac_[reg][0].store(uint8_t(r & 63), std::memory_order_relaxed);
+  dac_[reg][1].store(uint8_t(g & 63), std::memory_order_relaxed);
+  dac_[reg][2].store(uint8_t(b & 63), std::memory_order_relaxed);
+  mark_video_change();
+}
+
+// ---- teletype ----------------------------------------------------------------
+
+void Machine::draw_glyph_cell(int row, int column, uint8_t ch, uint8_t colour) {
+  switch (mode()) {
+    case MODE_TEXT:
+      set_b800((row * BYTES_PER_ROW + column) * 2, ch);
+      break;
+    case MODE_CGA_HI: {
+      const uint8_t* g = font(8) + ch * 8;
+      for (int k = 0; k < 8; ++k) set_b800(cga_row_offset(row * 8 + k) + column, g[k]);
+      break;
+    }
+    case MODE_VGA_HI: {
+      const uint8_t* g = font(16) + ch * 16;
+      for (int k = 0; k < 16; ++k) {
+        uint32_t offset = (row * 16 + k) * BYTES_PER_ROW + column;
+        for (int p = 0; p < 4; ++p) set_plane(p, offset, (colour >> p) & 1 ? g[k] : 0);
+      }
+      break;
+    }
+  }
+}
+
+void Machine::scroll_up() {
+  switch (mode()) {
+    case MODE_TEXT: {
+      int row, column;
+      row = cursor_row_.load();
+      column = cursor_column_.load();
+      uint8_t fill_attr = b800((row * BYTES_PER_ROW + column) * 2 + 1);
+      for (int i = 0; i < BYTES_PER_ROW * (TEXT_ROWS - 1) * 2; ++i)
+        set_b800(i, b800(i + BYTES_PER_ROW * 2));
+      for (int c = 0; c < BYTES_PER_ROW; ++c) {
+        set_b800(((TEXT_ROWS - 1) * BYTES_PER_ROW + c) * 2, ' ');
+        set_b800(((TEXT_ROWS - 1) * BYTES_PER_ROW + c) * 2 + 1, fill_attr);
+      }
+      break;
+    }
+    case MODE_CGA_HI:
+      for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < BYTES_PER_ROW; ++x)
+          set_b800(cga_row_offset(y) + x, y + 8 < 200 ? b800(cga_row_offset(y + 8) + x) : 0);
+      break;
+    case MODE_VGA_HI:
+      for (int p = 0; p < 4; ++p)
+        for (int i = 0; i < VGA_PLANE_BYTES; ++i)
+          set_plane(p, i, i + 16 * BYTES_PER_ROW < VGA_PLANE_BYTES ? plane(p, i + 16 * BYTES_PER_ROW) : 0);
+      break;
+  }
+}
+
+void Machine::api_teletype(uint8_t ch, uint8_t colour) {
+  check_stop();
+  int row = cursor_row_.load();
+  int column = cursor_column_.load();
+  const int rows = text_rows();
+  auto line_feed = [&] {
+    if (row + 1 < rows) {
+      ++row;
+    } else {
+      scroll_up();
+    }
+  };
+  switch (ch) {
+    case 7: break; // bell: the speaker is the program's own business
+    case 8: if (column > 0) --column; break;
+    case 10: line_feed(); break;
+    case 13: column = 0; break;
+    default:
+      draw_glyph_cell(row, column, ch, colour);
+      if (++column >= TEXT_COLUMNS) {
+        column = 0;
+        line_feed();
+      }
+  }
+  cursor_row_.store(row);
+  cursor_column_.store(column);
+  mark_video_change();
+}
+
+// ---- video memory -------------------------------------------------------------
+
+// Write mode 0: every plane enabled in the map mask receives the byte, or,
+// where enable set/reset selects the plane, all ones or all zeros from the
+// set/reset value.
+void Machine::vga_write(uint32_t offset, uint8_t value) {
+  for (int p = 0; p < 4; ++p) {
+    if (!((map_mask_ >> p) & 1)) continue;
+    uint8_t v = value;
+    if ((enable_set_reset_ >> p) & 1) v = ((set_reset_ >> p) & 1) ? 0xFF : 0x00;
+    set_plane(p, offset, v);
+  }
+}
+
+void Machine::api_poke(uint16_t segment, uint16_t offset, uint8_t value) {
+  if (segment == SEGMENT_CGA && offset < 0x8000) {
+    set_b800(offset, value);
+  } else if (segment == SEGMENT_VGA) {
+    vga_write(offset, value);
+  } else {
+    return;
+  }
+  mark_video_change();
+}
+
+uint8_t Machine::api_peek(uint16_t segment, uint16_t offset) {
+  check_stop();
+  if (segment == SEGMENT_CGA && offset < 0x8000) return b800(offset);
+  if (segment == SEGMENT_VGA) return plane(read_map_ & 3, offset);
+  return 0xFF;
+}
+
+// ---- ports ----------------------------------------------------------------------
+
+void Machine::api_port_out(uint16_t port, uint8_t value) {
+  check_stop();
+  switch (port) {
+    case 0x3C4: seq_index_ = value; break;
+    case 0x3C5:
+      if (seq_index_ == 2) map_mask_ = value & 0x0F;
+      break;
+    case 0x3CE: gc_index_ = value; break;
+    case 0x3CF:
+      if (gc_index_ == 0) set_reset_ = value & 0x0F;
+      else if (gc_index_ == 1) enable_set_reset_ = value & 0x0F;
+      else if (gc_index_ == 4) read_map_ = value & 3;
+      break;
+    case 0x43:
+      pit_command_ = value;
+      pit_low_next_ = true;
+      break;
+    case 0x42:
+      if (pit_low_next_) {
+        pit_latch_low_ = value;
+        pit_low_next_ = false;
+      } else {
+        pit_divisor_ = uint16_t(pit_latch_low_ | (value << 8));
+        pit_low_next_ = true;
+        speaker_update();
+      }
+      break;
+    case 0x61:
+      port61_ = value;
+      speaker_update();
+      break;
+    default: break;
+  }
+}
+
+uint8_t Machine::api_port_in(uint16_t port) {
+  switch (port) {
+    case 0x3DA:
+      poll_point(PollKind::Retrace);
+      return in_retrace(now_us()) ? 0x08 | 0x01 : 0x00;
+    case 0x3C5:
+      check_stop();
+      return seq_index_ == 2 ? map_mask_ : 0;
+    case 0x3CF:
+      check_stop();
+      if (gc_index_ == 0) return set_reset_;
+      if (gc_index_ == 1) return enable_set_reset_;
+      if (gc_index_ == 4) return read_map_;
+      return 0;
+    case 0x61: check_stop(); return port61_;
+    default: check_stop(); return 0xFF;
+  }
+}
+
+// ---- the picture ------------------------------------------------------------------
+
+uint32_t Machine::rgb_of_dac(int reg) const {
+  return to_rgb888(dac_[reg][0].load(std::memory_order_relaxed), dac_[reg][1].load(std::memory_order_relaxed),
+                   dac_[reg][2].load(std::memory_order_relaxed));
+}
+
+Frame Machine::frame(bool with_text_cursor) {
+  Frame f;
+  frame_into(f, with_text_cursor);
+  return f;
+}
+
+void Machine::frame_into(Frame& f, bool with_text_cursor) {
+  const int m = mode();
+  f.mode = m;
+  f.width = 640;
+  if (m == MODE_VGA_HI) {
+    f.height = 480;
+    f.pixels.resize(640 * 480);
+    for (int c = 0; c < 16; ++c) f.rgb[c] = rgb_of_dac(palette_[c].load(std::memory_order_relaxed) & 63);
+    for (int i = 0; i < VGA_PLANE_BYTES; ++i) {
+      uint8_t b0 = plane(0, i), b1 = plane(1, i), b2 = plane(2, i), b3 = plane(3, i);
+      uint8_t* out = &f.pixels[i * 8];
+      for (int bit = 0; bit < 8; ++bit) {
+        int s = 7 - bit;
+        out[bit] = uint8_t(((b0 >> s) & 1) | (((b1 >> s) & 1) << 1) | (((b2 >> s) & 1) << 2) |
+                           (((b3 >> s) & 1) << 3));
+      }
+    }
+  } else if (m == MODE_CGA_HI) {
+    f.height = 200;
+    f.pixels.resize(640 * 200);
+    for (int c = 0; c < 16; ++c) f.rgb[c] = c ? 0xFFFFFF : 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < BYTES_PER_ROW; ++x) {
+        uint8_t b = b800(cga_row_offset(y) + x);
+        for (int bit = 0; bit < 8; ++bit) f.pixels[y * 640 + x * 8 + bit] = (b >> (7 - bit)) & 1;
+      }
+  } else {
+    f.height = TEXT_ROWS * 16;
+    f.pixels.resize(640 * f.height);
+    for (int c = 0; c < 16; ++c) f.rgb[c] = text_colour_rgb(c);
+    const uint8_t* glyphs = font(16);
+    bool cursor_on = with_text_cursor && (now_us() / 266'000) % 2 == 0;
+    int crow = cursor_row_.load(), ccol = cursor_column_.load();
+    for (int row = 0; row < TEXT_ROWS; ++row)
+      for (int col = 0; col < BYTES_PER_ROW; ++col) {
+        uint8_t ch = b800((row * BYTES_PER_ROW + col) * 2);
+        uint8_t attr = b800((row * BYTES_PER_ROW + col) * 2 + 1);
+        uint8_t fg = attr & 15, bg = (attr >> 4) & 7;
+        for (int k = 0; k < 16; ++k) {
+          uint8_t g = glyphs[ch * 16 + k];
+          if (cursor_on && row == crow && col == ccol && k >= 14) g = 0xFF;
+          uint8_t* out = &f.pixels[(row * 16 + k) * 640 + col * 8];
+          for (int bit = 0; bit < 8; ++bit) out[bit] = (g >> (7 - bit)) & 1 ? fg : bg;
+        }
+      }
+  }
+}
+
+std::vector<uint8_t> Machine::text_screen() {
+  std::vector<uint8_t> out;
+  out.reserve(81 * TEXT_ROWS);
+  for (int row = 0; row < TEXT_ROWS; ++row) {
+    for (int col = 0; col < BYTES_PER_ROW; ++col) out.push_back(b800((row * BYTES_PER_ROW + col) * 2));
+    out.push_back('\n');
+  }
+  return out;
+}
+
+} // namespace pc
