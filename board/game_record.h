@@ -1,0 +1,27 @@
+// The steps made since the start of the game, jump by jump, and the flags
+// that the last step leaves for its caller.
+#pragma once
+
+#include <cstdint>
+
+#include "board/position.h"
+
+inline constexpr int16_t MAX_RECORD = 1997;
+
+struct GameRecord {
+  // Entry i (1-based) is from-square x 256 + to-square. Square indices go up
+  // to 130, so the word is kept unsigned.
+  uint16_t game_record[MAX_RECORD + 1] = {};
+  int16_t record_length = 0;
+  int16_t capture_pending = 0;  // the piece that just jumped must jump again
+  int16_t crowned_count = 0;    // men crowned by the last make_move
+  // Destination of the last step made, recorded or not: a capture under way
+  // is still followed once the record is full.
+  Square last_destination = 0;
+};
+
+extern GameRecord record;
+
+inline uint16_t record_word(Square from, Square to) { return uint16_t(from * 256 + to); }
+inline Square record_from(uint16_t word) { return Square(word >> 8); }
+inline Square record_to(uint16_t word) { return Square(word & 0xFF); }

@@ -1,0 +1,189 @@
+#include "board/move_generator.h"
+
+#include "board/geometry.h"
+
+namespace {
+
+// The list being written, held in locals while a scan runs: the list arrays
+// are words like the board, so the compiler would otherwise reload every
+// global after each store.
+template <bool STORE>
+struct Lister {
+  const int16_t* board;
+  int16_t* from_list;
+  int16_t* step_list;
+  int16_t* order_list;
+  int count;
+  int captures;
+  int visit;
+  int16_t lower_left, lower_right, higher_left, higher_right;
+
+  Lister()
+      : board(position.board), from_list(moves.move_from), step_list(moves.move_step),
+        order_list(moves.move_order), count(moves.move_count), captures(moves.capture_found),
+        visit(moves.pieces_to_visit), lower_left(geometry.dir_lower_left), lower_right(geometry.dir_lower_right),
+        higher_left(geometry.dir_higher_left), higher_right(geometry.dir_higher_right) {}
+
+  void commit() const {
+    moves.move_count = int16_t(count);
+    moves.capture_found = int16_t(captures);
+    moves.pieces_to_visit = int16_t(visit);
+  }
+
+  void append(Square from, int step) {
+    ++count;
+    if constexpr (STORE) {
+      from_list[count] = from;
+      step_list[count] = int16_t(step);
+      order_list[count] = 0;
+    }
+  }
+
+  // One direction of one piece. A capture discards every ordinary step listed
+  // so far in this scan, from this piece or any earlier one.
+  template <Side SIDE, bool MAN>
+  void try_direction(Square from, int dir) {
+    constexpr int16_t enemy_man = SIDE == BLACK ? WHITE_MAN : BLACK_MAN;
+    constexpr int16_t enemy_bit = 6 - SIDE;
+    const int16_t next = board[from + dir];
+    if (next == EMPTY) {
+      if (!captures) append(from, dir);
+    } else if ((MAN ? next == enemy_man : (next & enemy_bit) != 0) && board[from + 2 * dir] == EMPTY) {
+      if (!captures) {
+        captures = 1;
+        count = 0;
+      }
+      append(from, 2 * dir);
+    }
+  }
+
+  // Forward pair first, lower column before higher column.
+  template <Side SIDE>
+  [[gnu::always_inline]] void add_piece(Square from) {
+    --visit;
+    if (SIDE == BLACK) {
+      if (board[from] == BLACK_MAN) {
+        try_direction<SIDE, true>(from, lower_left);
+        try_direction<SIDE, true>(from, lower_right);
+      } else {
+        try_direction<SIDE, false>(from, lower_left);
+        try_direction<SIDE, false>(from, lower_right);
+        try_direction<SIDE, false>(from, higher_left);
+        try_direction<SIDE, false>(from, higher_right);
+      }
+    } else {
+      if (board[from] == WHITE_MAN) {
+        try_direction<SIDE, true>(from, higher_left);
+        try_direction<SIDE, true>(from, higher_right);
+      } else {
+        try_direction<SIDE, false>(from, higher_left);
+        try_direction<SIDE, false>(from, higher_right);
+        try_direction<SIDE, false>(from, lower_left);
+        try_direction<SIDE, false>(from, lower_right);
+      }
+    }
+  }
+
+  template <Side SIDE>
+  void visit_square(Square square) {
+    if (board[square] & SIDE) add_piece<SIDE>(square);
+  }
+
+  template <Side SIDE>
+  void visit_four(const Square* order) {
+    visit_square<SIDE>(order[0]);
+    visit_square<SIDE>(order[1]);
+    visit_square<SIDE>(order[2]);
+    visit_square<SIDE>(order[3]);
+  }
+};
+
+// The standard board's fixed orders. Black walks the numbers 1 to 32; White
+// walks row 1 to row 8, each row from the highest column down.
+constexpr Square BLACK_ORDER[32] = {88, 86, 84, 82, 77, 75, 73, 71, 68, 66, 64, 62, 57, 55, 53, 51,
+                                    48, 46, 44, 42, 37, 35, 33, 31, 28, 26, 24, 22, 17, 15, 13, 11};
+constexpr Square WHITE_ORDER[32] = {17, 15, 13, 11, 28, 26, 24, 22, 37, 35, 33, 31, 48, 46, 44, 42,
+                                    57, 55, 53, 51, 68, 66, 64, 62, 77, 75, 73, 71, 88, 86, 84, 82};
+
+// The scan may end once every piece of the side has been seen.
+template <bool STORE>
+[[gnu::flatten]] void scan_standard_black(Lister<STORE>& l) {
+  const Square* o = BLACK_ORDER;
+  for (int i = 0; i < 20; i += 4) l.template visit_four<BLACK>(o + i);
+  if (l.visit == 0) return;
+  l.template visit_four<BLACK>(o + 20);
+  if (l.visit == 0) return;
+  l.template visit_four<BLACK>(o + 24);
+  if (l.visit == 0) return;
+  l.template visit_four<BLACK>(o + 28);
+}
+
+template <bool STORE>
+[[gnu::flatten]] void scan_standard_white(Lister<STORE>& l) {
+  const Square* o = WHITE_ORDER;
+  for (int i = 0; i < 20; i += 4) l.template visit_four<WHITE>(o + i);
+  if (l.visit == 0) return;
+  l.template visit_four<WHITE>(o + 20);
+  if (l.visit == 0) return;
+  for (int i = 24; i < 32; i += 4) l.template visit_four<WHITE>(o + i);
+}
+
+// Four entries per loop test; the sentinels after the list name a border
+// square, which the side test skips.
+template <Side SIDE, bool STORE>
+[[gnu::flatten]] void scan_playable_squares(Lister<STORE>& l) {
+  const Square* list = geometry.playable_squares;
+  const int count = geometry.playable_count;
+  for (int i = 1; i <= count; i += 4) {
+    l.template visit_four<SIDE>(list + i);
+    if (l.visit == 0) return;
+  }
+}
+
+template <bool STORE>
+void scan_side(Lister<STORE>& l) {
+  const bool black = position.side_to_move == BLACK;
+  if (geometry.standard_board) {
+    if (black)
+      scan_standard_black(l);
+    else
+      scan_standard_white(l);
+  } else if (black) {
+    scan_playable_squares<BLACK>(l);
+  } else {
+    scan_playable_squares<WHITE>(l);
+  }
+}
+
+} // namespace
+
+void add_piece_moves(Square square) {
+  Lister<true> l;
+  if (position.side_to_move == BLACK)
+    l.add_piece<BLACK>(square);
+  else
+    l.add_piece<WHITE>(square);
+  l.commit();
+}
+
+void generate_moves() {
+  moves.move_count = 0;
+  Lister<true> l;
+  scan_side(l);
+  l.commit();
+}
+
+int16_t count_moves() {
+  moves.move_count = 0;
+  Lister<false> l;
+  scan_side(l);
+  moves.capture_found = int16_t(l.captures);
+  moves.pieces_to_visit = int16_t(l.visit);
+  return int16_t(l.count);
+}
+
+void generate_piece_moves(Square square) {
+  moves.capture_found = 0;
+  moves.move_count = 0;
+  if (position.board[square] & position.side_to_move) add_piece_moves(square);
+}

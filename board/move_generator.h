@@ -1,0 +1,39 @@
+// The legal steps and single jumps of the side to move, before the choice
+// among captures. Men step and capture forward only and take men only; kings
+// step and capture one square in all four directions. Once any capture is
+// found the list holds captures only.
+#pragma once
+
+#include "board/move_list.h"
+#include "board/position.h"
+
+// Appends the moves of the piece on `square` (a piece of side_to_move).
+void add_piece_moves(Square square);
+
+// Lists every move of side_to_move. The caller sets capture_found (0, or 1
+// for captures only) and pieces_to_visit first.
+void generate_moves();
+
+// The number of entries generate_moves would list, without writing the list:
+// sets capture_found and pieces_to_visit as generate_moves does and leaves
+// move_count at 0.
+int16_t count_moves();
+
+// Lists the moves of the one piece on `square`, or nothing when it is not a
+// piece of side_to_move.
+void generate_piece_moves(Square square);
+
+// Lists the captures alone of the piece on `square`.
+inline void list_piece_captures(Square square) {
+  moves.capture_found = 1;
+  moves.move_count = 0;
+  add_piece_moves(square);
+}
+
+// After a jump: lists the piece's moves; it must jump again exactly when
+// capture_found is then 1.
+inline void list_continuation(Square square) {
+  moves.capture_found = 0;
+  moves.move_count = 0;
+  add_piece_moves(square);
+}

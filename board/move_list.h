@@ -1,0 +1,47 @@
+// The move lists: three parallel word arrays of moves, stacked in fixed
+// regions. The list of the real position starts at the beginning of each
+// region; a nested list (a search ply, a level of the capture walk) starts
+// right after the entries of the list it was made from.
+#pragma once
+
+#include <cstdint>
+
+#include "board/position.h"
+
+// One piece lists at most one entry per direction.
+inline constexpr int MAX_LIST_LENGTH = 4 * MAX_PLAYABLE;
+// The search's deepest ply (60) and the capture walk's deepest level (67)
+// share one counter, so at most 68 lists stand on the stack above the real
+// position's list; one more of headroom.
+inline constexpr int MAX_LEVELS = 68;
+inline constexpr int MOVE_REGION_SIZE = (MAX_LEVELS + 2) * MAX_LIST_LENGTH;
+// The capture walk's values start at the region's beginning for each walk.
+inline constexpr int CAPTURE_REGION_SIZE = (MAX_LEVELS + 1) * MAX_LIST_LENGTH;
+
+struct MoveList {
+  // Current list starts; entries 1 to move_count (entry 0 is not used).
+  int16_t* move_from = nullptr;
+  int16_t* move_step = nullptr;   // a direction offset, or a jump offset for a capture
+  int16_t* move_order = nullptr;  // the search's ordering value, written as 0
+  int16_t* capture_value = nullptr;
+  int16_t move_count = 0;
+  int16_t capture_found = 0;      // the list holds captures; set beforehand: captures only
+  int16_t pieces_to_visit = -1;   // the scan ends once it reaches 0; -1 scans everything
+  int16_t ply = 0;                // depth counter of the search, continued by the capture walk
+  int32_t move_base = 0;          // offsets of the current starts in their regions
+  int32_t capture_base = 0;
+};
+
+extern MoveList moves;
+
+// Puts the move arrays and the capture values at the starts of their regions.
+void reset_move_lists();
+// Puts the capture values alone at the start of their region.
+void reset_capture_values();
+
+// Moves the starts of the move arrays (and of the capture values when
+// `with_values`) past the current list; returns the parent's count, which
+// close_nested_list takes back. Stops the program (MOVE_LIST_OVERFLOW)
+// before a list could run past its region.
+int16_t open_nested_list(bool with_values);
+void close_nested_list(int16_t parent_count, bool with_values);

@@ -1,0 +1,77 @@
+#include "tools/fen.h"
+
+#include <cctype>
+
+#include "board/board.h"
+
+namespace {
+
+struct Parser {
+  const std::string& text;
+  size_t at = 0;
+  std::string& error;
+
+  bool fail(const std::string& why) {
+    error = why + " in \"" + text + "\"";
+    return false;
+  }
+  bool take(char c) {
+    if (at < text.size() && text[at] == c) {
+      ++at;
+      return true;
+    }
+    return false;
+  }
+  bool side(Side& out) {
+    if (take('W')) out = WHITE;
+    else if (take('B')) out = BLACK;
+    else return false;
+    return true;
+  }
+};
+
+// One side's list: numbers separated by commas, possibly none at all.
+bool parse_list(Parser& p, Side owner, int16_t (&codes)[MAX_PLAYABLE + 1]) {
+  if (p.at == p.text.size() || p.text[p.at] == ':') return true;
+  for (;;) {
+    const bool king = p.take('K');
+    if (p.at == p.text.size() || !std::isdigit(static_cast<unsigned char>(p.text[p.at])))
+      return p.fail("expected a square number at position " + std::to_string(p.at + 1));
+    long number = 0;
+    while (p.at < p.text.size() && std::isdigit(static_cast<unsigned char>(p.text[p.at]))) {
+      number = number * 10 + (p.text[p.at++] - '0');
+      if (number > 1000) break;
+    }
+    if (number < 1 || number > geometry.playable_count)
+      return p.fail("square " + std::to_string(number) + " out of range 1 to " +
+                    std::to_string(geometry.playable_count));
+    if (codes[number] != EMPTY) return p.fail("square " + std::to_string(number) + " listed twice");
+    codes[number] = int16_t(owner == WHITE ? (king ? WHITE_KING : WHITE_MAN) : (king ? BLACK_KING : BLACK_MAN));
+    if (!p.take(',')) return true;
+  }
+}
+
+} // namespace
+
+bool set_position(const std::string& text, std::string& error) {
+  Parser p{text, 0, error};
+  Side to_move = WHITE;
+  if (!p.side(to_move) || !p.take(':')) return p.fail("expected W: or B: at the start");
+  int16_t codes[MAX_PLAYABLE + 1] = {};
+  bool seen[7] = {};
+  for (int section = 0; section < 2; ++section) {
+    Side owner = WHITE;
+    if (section == 1 && !p.take(':')) return p.fail("expected ':' before the second list");
+    if (!p.side(owner)) return p.fail("expected a W or B list at position " + std::to_string(p.at + 1));
+    if (seen[owner]) return p.fail("the same side is listed twice");
+    seen[owner] = true;
+    if (!parse_list(p, owner, codes)) return false;
+  }
+  if (p.at != text.size()) return p.fail("unexpected text at position " + std::to_string(p.at + 1));
+
+  for (int n = 1; n <= geometry.playable_count; ++n) position.board[geometry.numbered_square[n]] = codes[n];
+  position.side_to_move = to_move;
+  position.standard_start = 0;
+  count_pieces();
+  return true;
+}
