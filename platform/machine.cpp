@@ -81,6 +81,7 @@ void Machine::reset(const MachineConfig& config) {
   activity_ = false;
   tight_polls_ = 0;
   last_poll_real_ns_ = 0;
+  script_next_poll_us_ = 0;
   empty_key_polls_ = quiet_key_polls_ = 0;
   mouse_polled_ = false;
   poll_hook_ = nullptr;
@@ -138,9 +139,10 @@ void Machine::poll_point(PollKind kind) {
     check_stop();
   }
   if (config_.clock == ClockKind::Script) {
-    int64_t now = now_us();
-    virtual_us_.store(std::max(wake_time(kind, now, SCRIPT_INPUT_STEP_US), now + 1),
-                      std::memory_order_relaxed);
+    // This poll sees the present; the loop's time passes before the next one.
+    int64_t now = std::max(now_us(), script_next_poll_us_);
+    virtual_us_.store(now, std::memory_order_relaxed);
+    script_next_poll_us_ = std::max(wake_time(kind, now, SCRIPT_INPUT_STEP_US), now + 1);
     return;
   }
   int64_t now = host_ns();

@@ -1,0 +1,171 @@
+// Timer, keyboard queue, speaker, mouse driver and far memory.
+#include <gtest/gtest.h>
+
+#include "platform/machine.h"
+#include "platform/pc.h"
+
+namespace {
+
+using pc::machine;
+
+class Devices : public ::testing::Test {
+ protected:
+  void SetUp() override { reset(); }
+  static void reset(bool mouse = true, uint32_t far = 512 * 1024) {
+    pc::MachineConfig cfg;
+    cfg.clock = pc::ClockKind::Script;
+    cfg.mouse_installed = mouse;
+    cfg.free_far_memory = far;
+    machine().reset(cfg);
+  }
+  static void program_divisor(uint16_t d) {
+    pc::port_out(0x43, 0xB6);
+    pc::port_out(0x42, uint8_t(d & 0xFF));
+    pc::port_out(0x42, uint8_t(d >> 8));
+  }
+};
+
+TEST_F(Devices, TicksRunAtTheTimerRateFromZero) {
+  EXPECT_EQ(pc::read_ticks(), 0u);
+  // A busy loop over the tick count sees every tick, one after the other.
+  uint32_t last = pc::read_ticks(), seen = 0;
+  while (machine().now_us() < 10'000'000) {
+    uint32_t t = pc::read_ticks();
+    ASSERT_LE(t - last, 1u);
+    seen += t - last;
+    last = t;
+  }
+  EXPECT_NEAR(seen, 182, 1);  // 18.2065 ticks a second
+}
+
+TEST_F(Devices, ExtendedKeysArriveAsZeroThenTheScanCode) {
+  machine().push_key(0, 59);  // F1
+  machine().push_key(';', 0);
+  uint8_t ch = 0xFF;
+  ASSERT_TRUE(pc::console_input(ch));
+  EXPECT_EQ(ch, 0);
+  ASSERT_TRUE(pc::console_input(ch));
+  EXPECT_EQ(ch, 59);
+  ASSERT_TRUE(pc::console_input(ch));
+  EXPECT_EQ(ch, ';');
+  EXPECT_FALSE(pc::console_input(ch));
+}
+
+TEST_F(Devices, KeysTypedWhileNobodyReadsWaitInOrder) {
+  const char* typed = "abc\x03\r";
+  for (const char* p = typed; *p; ++p) machine().push_key(uint8_t(*p), 0);
+  EXPECT_EQ(machine().keys_waiting(), 5u);
+  std::string got;
+  uint8_t ch;
+  while (pc::console_input(ch)) got += char(ch);
+  EXPECT_EQ(got, typed);  // CTRL-C (3) is just another character
+}
+
+TEST_F(Devices, SpeakerSoundsOnlyWhileGateAndDataBitsAreSet) {
+  program_divisor(1331);
+  pc::port_out(0x61, 0x01);  // gate alone: silent
+  for (int i = 0; i < 100; ++i) pc::read_ticks();
+  pc::port_out(0x61, 0x03);
+  for (int i = 0; i < 10; ++i) pc::read_ticks();  // ten ticks of sound
+  pc::port_out(0x61, 0x00);
+  auto tones = machine().tone_log();
+  ASSERT_EQ(tones.size(), 1u);
+  EXPECT_NEAR(tones[0].hz, 1193180.0 / 1331, 0.01);
+  EXPECT_NEAR(tones[0].end_tick - tones[0].start_tick, 10, 0.01);
+}
+
+TEST_F(Devices, SpeakerDivisorsGiveTheirPitch) {
+  struct Case {
+    uint16_t divisor;
+    double hz;
+  } cases[] = {{1331, 896.45}, {13310, 89.645}, {65535, 18.207}, {1014, 1176.7}, {0, 18.206}};
+  program_divisor(cases[0].divisor);
+  pc::port_out(0x61, 0x03);
+  for (const auto& c : cases) {
+    program_divisor(c.divisor);
+    pc::read_ticks();
+  }
+  pc::port_out(0x61, 0x00);
+  auto tones = machine().tone_log();
+  ASSERT_EQ(tones.size(), 5u);
+  for (size_t i = 0; i < tones.size(); ++i) EXPECT_NEAR(tones[i].hz, cases[i].hz, 0.05) << i;
+}
+
+TEST_F(Devices, MousePointerShowsOnlyAfterAsManyShowsAsHides) {
+  ASSERT_EQ(pc::mouse_reset(), 0xFFFF);
+  EXPECT_FALSE(machine().mouse_pointer_visible());
+  pc::mouse_show();
+  EXPECT_TRUE(machine().mouse_pointer_visible());
+  pc::mouse_show();  // beyond the hides: no effect
+  pc::mouse_hide();
+  EXPECT_FALSE(machine().mouse_pointer_visible());
+  pc::mouse_hide();
+  pc::mouse_show();
+  EXPECT_FALSE(machine().mouse_pointer_visible());
+  pc::mouse_show();
+  EXPECT_TRUE(machine().mouse_pointer_visible());
+}
+
+TEST_F(Devices, MouseReportsButtonsAndPositionInPixelsOfTheMode) {
+  pc::mouse_reset();
+  pc::set_mode(pc::MODE_VGA_HI);
+  machine().set_mouse(639, 479, 3);
+  int x, y;
+  EXPECT_EQ(pc::mouse_state(x, y), 3);
+  EXPECT_EQ(x, 639);
+  EXPECT_EQ(y, 479);
+  // In the 200-line mode a position below the screen is kept on it.
+  pc::set_mode(pc::MODE_CGA_HI);
+  machine().set_mouse(700, 479, 2);
+  EXPECT_EQ(pc::mouse_state(x, y), 2);
+  EXPECT_EQ(x, 639);
+  EXPECT_EQ(y, 199);
+}
+
+TEST_F(Devices, NoMouseDriver) {
+  reset(false);
+  EXPECT_EQ(pc::mouse_reset(), 0);
+  machine().set_mouse(10, 10, 1);
+  int x = -1, y = -1;
+  EXPECT_EQ(pc::mouse_state(x, y), 0);
+  pc::mouse_show();
+  EXPECT_FALSE(machine().mouse_pointer_visible());
+}
+
+TEST_F(Devices, FarMemoryGivesOneBlockWhileEnoughIsFree) {
+  reset(true, 64000);
+  EXPECT_EQ(pc::far_free(), 64000u);
+  uint8_t* block = pc::far_alloc(64000);
+  ASSERT_NE(block, nullptr);
+  block[0] = 1;
+  block[63999] = 2;  // the whole block is usable
+  EXPECT_EQ(pc::far_free(), 0u);
+  EXPECT_EQ(pc::far_alloc(1), nullptr);
+
+  reset(true, 63999);
+  EXPECT_EQ(pc::far_alloc(64000), nullptr);
+  EXPECT_EQ(pc::far_free(), 63999u);
+}
+
+TEST_F(Devices, ExitProgramEndsTheRunWithItsStatus) {
+  int status = pc::run_program([]() -> int {
+    pc::exit_program(7);
+  });
+  EXPECT_EQ(status, 7);
+}
+
+TEST_F(Devices, StopEndsAProgramThatWaitsForAKey) {
+  machine().set_poll_hook([](pc::PollKind) {
+    if (machine().now_us() > 5'000'000) machine().request_stop();
+  });
+  int status = pc::run_program([]() -> int {
+    uint8_t ch;
+    while (!pc::console_input(ch)) {
+    }
+    return 5;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(machine().stop_requested());
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+// The headless machine: its script language and a program played by a script.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/headless/headless.h"
+#include "platform/headless/script.h"
+#include "platform/pc.h"
+
+namespace {
+
+TEST(Script, KeyNames) {
+  struct Case {
+    const char* name;
+    uint8_t ch, scan;
+  } cases[] = {
+      {"a", 'a', 0},       {"+", '+', 0},       {"Enter", 13, 0},   {"esc", 27, 0},     {"Backspace", 8, 0},
+      {"Space", 32, 0},    {"Tab", 9, 0},       {"F1", 0, 59},      {"F10", 0, 68},     {"Up", 0, 72},
+      {"Down", 0, 80},     {"Left", 0, 75},     {"Right", 0, 77},   {"Home", 0, 71},    {"End", 0, 79},
+      {"PgUp", 0, 73},     {"PgDn", 0, 81},     {"KP7", 0, 71},     {"KP9", 0, 73},     {"KP1", 0, 79},
+      {"KP3", 0, 81},      {"Ctrl+A", 1, 0},    {"Ctrl+C", 3, 0},   {"ctrl+z", 26, 0},  {"\xC2\xA3", 0x9C, 0},
+  };
+  for (const auto& c : cases) {
+    pc::PcKey k{};
+    ASSERT_TRUE(pc::parse_key_name(c.name, k)) << c.name;
+    EXPECT_EQ(k.ch, c.ch) << c.name;
+    EXPECT_EQ(k.scan, c.scan) << c.name;
+  }
+  for (const char* bad : {"F11", "F0", "Ctrl+1", "KP0x", "Enterr", ""}) {
+    pc::PcKey k{};
+    EXPECT_FALSE(pc::parse_key_name(bad, k)) << bad;
+  }
+}
+
+TEST(Script, BadLinesAreNamedByNumber) {
+  struct Case {
+    const char* script;
+    const char* line;
+  } cases[] = {
+      {"key a\nkey Nope\n", "script line 2"},
+      {"# comment\n\nwait x\n", "script line 3"},
+      {"wait -1\n", "script line 1"},
+      {"mouse 10\n", "script line 1"},
+      {"press middle\n", "script line 1"},
+      {"snap ../escape\n", "script line 1"},
+      {"snap a/b\n", "script line 1"},
+      {"jump 3\n", "script line 1"},
+      {"idle now\n", "script line 1"},
+  };
+  for (const auto& c : cases) {
+    std::vector<pc::ScriptCommand> cmds;
+    std::string error;
+    EXPECT_FALSE(pc::parse_script(c.script, cmds, error)) << c.script;
+    EXPECT_NE(error.find(c.line), std::string::npos) << error;
+  }
+  std::vector<pc::ScriptCommand> cmds;
+  std::string error;
+  ASSERT_TRUE(pc::parse_script("key a\r\n  # indented comment\ntext hello world\nclick 3 4\nsnap x-1.a\n", cmds, error))
+      << error;
+  ASSERT_EQ(cmds.size(), 4u);
+  EXPECT_EQ(cmds[1].keys.size(), 11u);  // the rest of the line, spaces included
+  EXPECT_EQ(cmds[2].a, 3);
+  EXPECT_EQ(cmds[2].b, 4);
+}
+
+// A small program: echoes typed keys in text mode, beeps on "b", draws a
+// pixel on a left click, ends with status 9 on "q".
+int echo_program() {
+  pc::set_mode(pc::MODE_TEXT);
+  pc::mouse_reset();
+  int clicks = 0, last_buttons = 0;
+  for (;;) {
+    uint8_t ch;
+    int x, y;
+    int buttons = pc::mouse_state(x, y);
+    if ((buttons & 1) && !(last_buttons & 1)) {
+      ++clicks;
+      pc::teletype(uint8_t('0' + clicks), 7);
+    }
+    last_buttons = buttons;
+    if (!pc::console_input(ch)) continue;
+    if (ch == 'q') pc::exit_program(9);
+    if (ch == 'b') {
+      pc::port_out(0x43, 0xB6);
+      pc::port_out(0x42, 1331 & 0xFF);
+      pc::port_out(0x42, 1331 >> 8);
+      pc::port_out(0x61, 3);
+      uint32_t t = pc::read_ticks();
+      while (pc::read_ticks() < t + 4) {
+      }
+      pc::port_out(0x61, 0);
+    }
+    pc::teletype(ch, 7);
+  }
+}
+
+class Headless : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("zorb_headless_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  int run(const std::string& script, std::string& error) {
+    std::vector<pc::ScriptCommand> cmds;
+    EXPECT_TRUE(pc::parse_script(script, cmds, error)) << error;
+    pc::HeadlessOptions options;
+    options.out_dir = dir_.string();
+    return pc::run_headless(echo_program, cmds, options, error);
+  }
+  std::string read(const std::string& name) {
+    std::ifstream in(dir_ / name);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(Headless, PlaysKeysClicksAndSnapsThenStopsTheProgram) {
+  std::string error;
+  int status = run("text hi\nidle\nclick 5 5\nidle\nkey b\nidle\nsnap page\n", error);
+  EXPECT_EQ(status, 0) << error;
+  std::string page = read("page.txt");
+  EXPECT_EQ(page.substr(0, 4), "hi1b");
+  EXPECT_EQ(std::count(page.begin(), page.end(), '\n'), 25);
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "page.png"));
+  // One tone until the tick count has moved on by four, at 1,193,180 / 1331 Hz.
+  std::istringstream log(read("speaker.log"));
+  double start, end, hz;
+  ASSERT_TRUE(log >> start >> end >> hz);
+  EXPECT_GT(end - start, 3);
+  EXPECT_LE(end - start, 4);
+  EXPECT_EQ(hz, 896);
+  EXPECT_FALSE(log >> start);
+}
+
+TEST_F(Headless, ProgramThatEndsFirstGivesItsStatus) {
+  std::string error;
+  EXPECT_EQ(run("idle\nkey q\nidle\nsnap never\n", error), 9);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "never.png"));
+}
+
+TEST_F(Headless, ScriptClockMakesWaitsTakeNoRealTimeAndRunsRepeat) {
+  std::string first, second, error;
+  for (std::string* out : {&first, &second}) {
+    // An hour of waiting, then the time the program sees.
+    EXPECT_EQ(run("wait 65544\nsnap t\n", error), 0) << error;
+    std::vector<pc::ScriptCommand> cmds;
+    *out = std::to_string(pc::machine().now_us());
+  }
+  EXPECT_EQ(first, second);
+  EXPECT_GE(std::stoll(first), 3600LL * 1000000);
+}
+
+} // namespace
