@@ -1,0 +1,46 @@
+// Keyboard, timer and speaker: the program's only input, clock and sound.
+// Everything is polled; waits are busy loops over the tick count or the
+// display's retrace bit, so they do not depend on the processor's speed.
+#pragma once
+
+#include <cstdint>
+
+// One poll of the keyboard: 0 none, 1 to 255 a character, -1 an extended key
+// whose scan code the next poll returns.
+using KeyCode = int16_t;
+// Timer ticks, 1,193,180 / 65,536 = 18.2065 a second.
+using Ticks = int32_t;
+
+// Scan codes of the extended keys the program reads (second poll after -1).
+inline constexpr KeyCode KEY_F1 = 59;
+inline constexpr KeyCode KEY_F10 = 68;
+inline constexpr KeyCode KEY_HOME = 71;
+inline constexpr KeyCode KEY_UP = 72;
+inline constexpr KeyCode KEY_PGUP = 73;
+inline constexpr KeyCode KEY_LEFT = 75;
+inline constexpr KeyCode KEY_RIGHT = 77;
+inline constexpr KeyCode KEY_END = 79;
+inline constexpr KeyCode KEY_DOWN = 80;
+inline constexpr KeyCode KEY_PGDN = 81;
+
+struct Devices {
+  int16_t retrace_available = 1; // 0 once detect_retrace found no retrace signal
+  int16_t sound_enabled = 1;     // gates the speaker only; tones still take their time
+  uint8_t speaker_control = 0;   // port 0x61 as found when the tone started
+};
+extern Devices devices;
+
+KeyCode poll_key();
+
+Ticks read_ticks();
+void wait_ticks(int16_t n);
+void detect_retrace();
+void wait_retrace();
+void wait_frames(int16_t n);
+
+void set_tone(int16_t f);
+void speaker_on();
+void speaker_off();
+void play_tone(int16_t f, int16_t n);
+void play_sweep();
+void play_random_tones();
