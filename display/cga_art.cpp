@@ -36,7 +36,7 @@ void draw_coin(bool white, int centre_y, uint8_t* px) {
       const bool face_rim = face && !in_face(x, y + 1, centre_y);
       uint8_t on;
       if (white) on = border ? 1 : face_rim ? 0 : 1;
-      else on = border || face_rim ? 1 : (face ? grey(x, y) : !grey(x, y) && y % 2 == 0);
+      else on = border || face_rim ? 1 : face ? grey(x, y) : x % 2 == 0; // edge: vertical hatching
       px[y * W + x] = on;
     }
 }
@@ -63,9 +63,9 @@ void draw_tile(int kind, uint8_t* px) {
   };
   switch (kind) {
   case 0: // a small white diamond ringed in black
-    box(9, 3, 14, 6, 0);
+    box(7, 2, 16, 7, 0);
     box(11, 3, 12, 6, 1);
-    box(10, 4, 13, 5, 1);
+    box(9, 4, 14, 5, 1);
     break;
   case 1: // a white block raised over its black shadow
     box(5, 2, 20, 8, 0);
