@@ -3,6 +3,8 @@
 #include <set>
 #include <string>
 
+#include "board/board.h"
+#include "display/board_drawing.h"
 #include "display/graphics.h"
 #include "display_fixture.h"
 
@@ -200,6 +202,40 @@ TEST(Snapshot, PanelOfText) {
     const pc::Frame f = pc::machine().frame();
     EXPECT_EQ(screen.panel_column, kind == VGA ? 52 : 60);
     EXPECT_TRUE(snap(f, kind == VGA ? "panel_vga" : "panel_cga"));
+  }
+}
+
+// The board of a fresh game with the cursor shown on one square.
+pc::Frame board_picture(VideoMode kind, int16_t width, int16_t height, int16_t inverted, bool numbers) {
+  start_graphics(kind, width, height);
+  variant.men_per_side = default_men(width, height);
+  setup_new_game();
+  session.board_inverted = inverted;
+  draw_board();
+  draw_board_square(int16_t(width / 2), int16_t(height / 2), CURSOR_LOOK);
+  if (numbers) draw_square_numbers();
+  draw_panel_text();
+  return pc::machine().frame();
+}
+
+TEST(Snapshot, Boards) {
+  struct Case {
+    const char* name;
+    VideoMode kind;
+    int16_t width, height, inverted;
+    bool numbers;
+  };
+  const Case cases[] = {
+      {"board_vga_inverted", VGA, 8, 8, 1, true}, {"board_vga_upright", VGA, 8, 8, 0, true},
+      {"board_vga_10x10", VGA, 10, 10, 1, false}, {"board_cga_10x10", CGA, 10, 10, 1, false},
+      {"board_cga_4x4", CGA, 4, 4, 1, false},     {"board_cga_8x8", CGA, 8, 8, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const pc::Frame f = board_picture(c.kind, c.width, c.height, c.inverted, c.numbers);
+    // The frame line's top-left pixel sits just above the board's first cell.
+    EXPECT_EQ(pixel_at(f, 8, screen.board_top - 1), c.kind == VGA ? 9 : 1);
+    EXPECT_TRUE(snap(f, c.name));
   }
 }
 
