@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "tools/engine_cli.h"
+
+namespace {
+
+struct ToolRun {
+  int status;
+  std::string out, err;
+};
+
+std::string read_all(std::FILE* f) {
+  std::rewind(f);
+  std::string text;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+  std::fclose(f);
+  return text;
+}
+
+// The tool's command function, in this process.
+ToolRun run(std::vector<const char*> args) {
+  args.insert(args.begin(), "zorb-engine");
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  const int status = run_engine_tool(int(args.size()), args.data(), out, err);
+  return {status, read_all(out), read_all(err)};
+}
+
+std::string perft_lines(const std::vector<unsigned long long>& counts) {
+  std::string text;
+  for (size_t d = 0; d < counts.size(); ++d)
+    text += "perft " + std::to_string(d + 1) + " " + std::to_string(counts[d]) + "\n";
+  return text;
+}
+
+std::vector<unsigned long long> perft_counts(const std::string& out) {
+  std::vector<unsigned long long> counts;
+  std::istringstream lines(out);
+  std::string word;
+  int depth;
+  unsigned long long count;
+  while (lines >> word >> depth >> count) counts.push_back(count);
+  return counts;
+}
+
+struct PerftCase {
+  const char* name;
+  const char* fen;  // nullptr: the start position
+  std::vector<unsigned long long> counts;
+};
+
+// Published counts for Italian draughts, complete moves, every capture order
+// counted.
+TEST(EnginePerft, PublishedCounts) {
+  const PerftCase cases[] = {
+      {"start", nullptr, {7, 49, 302, 1469, 7361, 36473, 177532, 828783}},
+      {"middle game", "W:W30,26,27,22,23,24,17,18,20:B14,15,16,9,11,5,6,1,3",
+       {5, 13, 42, 107, 360, 1099, 3736, 12495, 43686}},
+      {"kings and captures, black", "B:W30,21,22,17,20,K6:B25,28,9,5,1,3", {6, 47, 271, 1916, 10810}},
+      {"kings and captures, white", "W:WK27,K28,17,20,9,K12,8:B21,24,K19,K13,14,K11,4", {13, 112, 828, 6756, 46241}},
+  };
+  for (const PerftCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string depth = std::to_string(c.counts.size());
+    std::vector<const char*> args = {"perft", "--depth", depth.c_str()};
+    if (c.fen) args.insert(args.begin(), {"--fen", c.fen});
+    const ToolRun r = run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, perft_lines(c.counts));
+  }
+}
+
+// Single steps as levels give the same counts as long as no capture of two
+// or more jumps occurs, which from the start happens first at depth 7.
+TEST(EnginePerft, StepsAgreeWithCompleteMovesUntilAMultipleCapture) {
+  const ToolRun complete = run({"perft", "--depth", "7"});
+  const ToolRun steps = run({"perft", "--depth", "7", "--steps"});
+  const auto c = perft_counts(complete.out), s = perft_counts(steps.out);
+  ASSERT_EQ(c.size(), 7u);
+  ASSERT_EQ(s.size(), 7u);
+  for (int d = 0; d < 6; ++d) EXPECT_EQ(c[d], s[d]) << "depth " << d + 1;
+  EXPECT_NE(c[6], s[6]);
+
+  // A double capture: one complete move, but two levels of single jumps.
+  const ToolRun double_complete = run({"--fen", "W:W22:B18,10,12", "perft", "--depth", "2"});
+  const ToolRun double_steps = run({"--fen", "W:W22:B18,10,12", "perft", "--depth", "2", "--steps"});
+  EXPECT_EQ(double_complete.out, perft_lines({1, 2}));  // then black's man on 12 has two steps
+  EXPECT_EQ(double_steps.out, perft_lines({1, 1}));
+}
+
+TEST(EnginePerft, VariantsAndTheirDefaultMen) {
+  struct Case {
+    std::vector<const char*> args;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"--width", "10", "--height", "10", "perft", "--depth", "1"}, "perft 1 9\n"},  // 20 men: row 4 moves
+      {{"--width", "10", "--height", "10", "--men", "25", "perft", "--depth", "1"}, "perft 1 0\n"},
+      {{"--width", "4", "--height", "4", "moves"}, "move 7-6\nmove 7-5\nmove 8-6\ncaptures 0\n"},
+      {{"--corner", "0", "perft", "--depth", "1"}, "perft 1 7\n"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun r = run(c.args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.out);
+  }
+}
+
+TEST(EngineMoves, ListsTheLegalFirstSteps) {
+  struct Case {
+    const char* fen;
+    std::string out;
+  };
+  const Case cases[] = {
+      {nullptr, "move 21-18\nmove 21-17\nmove 22-19\nmove 22-18\nmove 23-20\nmove 23-19\nmove 24-20\ncaptures 0\n"},
+      // Both kings may take the king on 7 first.
+      {"W:WK3,K4,5,17,20,K27,K28:BK7,K13,14,K15,21,24", "move 3-12\nmove 4-11\ncaptures 1\n"},
+      {"W:W22,24:B18,10,20", "move 22-13\ncaptures 1\n"},
+      {"W:W1:B32", "captures 0\n"},  // a man may stand on its crowning row
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> args = {"moves"};
+    if (c.fen) args.insert(args.begin(), {"--fen", c.fen});
+    const ToolRun r = run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.out) << (c.fen ? c.fen : "start");
+  }
+}
+
+// The program itself: statuses and one-line messages on the error stream.
+ToolRun run_program(const std::string& args) {
+  const std::string dir = testing::TempDir();
+  const std::string out = dir + "zorb_engine_out.txt", err = dir + "zorb_engine_err.txt";
+  const std::string command = std::string(ZORB_ENGINE) + " " + args + " >" + out + " 2>" + err;
+  const int raw = std::system(command.c_str());
+  std::ifstream o(out), e(err);
+  std::stringstream os, es;
+  os << o.rdbuf();
+  es << e.rdbuf();
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, os.str(), es.str()};
+}
+
+TEST(EngineProgram, BadArgumentsAndPositionsExitWithStatusTwo) {
+  const char* cases[] = {
+      "",
+      "search",
+      "perft --depth 3 --speed 2",
+      "--width 11 perft --depth 1",
+      "--height 3 moves",
+      "--corner 2 moves",
+      "--men 0 moves",
+      "--men 17 moves",
+      "--type suicide moves",
+      "perft --depth -1",
+      "perft --depth x",
+      "perft",
+      "moves --depth 2",
+      "perft --depth",
+      "--fen 'W:W33:B1' moves",
+      "--fen 'W:W21,21:B1' moves",
+      "--fen 'W:W21:B21' moves",
+      "--fen 'X:W21:B1' moves",
+      "--fen 'W:W21,:B1' moves",
+      "--fen 'W:W21:W1' moves",
+      "--fen 'W:W21;B1' moves",
+      "--fen 'W:W21:B1:B2' moves",
+      "--fen 'W:W0:B1' moves",
+      "--fen 'W:WK:B1' moves",
+      "--width 4 --height 4 --fen 'W:W9:B1' moves",
+  };
+  for (const char* args : cases) {
+    SCOPED_TRACE(args);
+    const ToolRun r = run_program(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    ASSERT_FALSE(r.err.empty());
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  }
+}
+
+TEST(EngineProgram, PrintsPerftLinesAndTimesApart) {
+  const ToolRun r = run_program("perft --depth 3");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, perft_lines({7, 49, 302}));
+  const ToolRun m = run_program("--fen 'B:W30,21,22,17,20,K6:B25,28,9,5,1,3' --type kingrace perft --depth 2");
+  EXPECT_EQ(m.status, 0);
+  EXPECT_EQ(m.out, perft_lines({6, 47}));  // the game type does not change the moves
+}
+
+} // namespace
