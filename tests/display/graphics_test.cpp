@@ -1,5 +1,7 @@
 #include "display/graphics.h"
 
+#include <algorithm>
+
 #include "display_fixture.h"
 
 namespace {
@@ -60,7 +62,7 @@ TEST(FillRect, HeightOneAboveTheBoardDrawsOneRow) {
     fill_rect(screen.board_left, int16_t(screen.board_top - 1), 6, 1, 0xFF, 6);
     const pc::Frame f = pc::machine().frame();
     const int lit = kind == VGA ? 9 : 1;
-    for (int y = screen.board_top - 3; y <= screen.board_top + 1; ++y)
+    for (int y = std::max(0, screen.board_top - 3); y <= screen.board_top + 1; ++y)
       for (int x : {7, 8, 30, 55, 56})
         EXPECT_EQ(pixel_at(f, x, y), y == screen.board_top - 1 && x >= 8 && x < 56 ? lit : 0)
             << x << "," << y;
