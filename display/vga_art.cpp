@@ -38,7 +38,7 @@ constexpr const char* CROWN[] = {
     "XXXXXXXXXXXX",
 };
 
-void draw_piece(const PieceColours& pc, bool king, uint8_t* px) {
+void draw_piece(const PieceColours& look, bool king, uint8_t* px) {
   for (int y = 0; y < SIDE; ++y)
     for (int x = 0; x < SIDE; ++x) {
       const double dx = x - CENTRE, dy = y - CENTRE;
@@ -47,10 +47,10 @@ void draw_piece(const PieceColours& pc, bool king, uint8_t* px) {
       const double lit = -(dx + dy) / (d > 0 ? d : 1) / std::sqrt(2.0);
       uint8_t c = SQUARE;
       if (d < 16) c = OUTLINE;
-      if (d < 14.9) c = lit > 0.55 ? pc.highlight : pc.rim;
-      if (d < 12.9) c = pc.body;
-      if (d < 12.9 && d >= 11.9 && lit < -0.35) c = pc.shade == OUTLINE ? pc.body : pc.shade;
-      if (d < 10.6 && d >= 9.4) c = lit > 0.55 ? pc.highlight : pc.rim;
+      if (d < 14.9) c = lit > 0.55 ? look.highlight : look.rim;
+      if (d < 12.9) c = look.body;
+      if (d < 12.9 && d >= 11.9 && lit < -0.35) c = look.shade == OUTLINE ? look.body : look.shade;
+      if (d < 10.6 && d >= 9.4) c = lit > 0.55 ? look.highlight : look.rim;
       px[y * SIDE + x] = c;
     }
   if (!king) return;

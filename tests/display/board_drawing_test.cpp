@@ -168,6 +168,22 @@ TEST(RepaintBoardArea, RedrawsTheCoveredCellsOnly) {
   }
 }
 
+TEST(DrawBoard, EgaGivesTheSamePictureAsCga) {
+  std::vector<uint8_t> pictures[2];
+  for (VideoMode kind : {CGA, EGA}) {
+    start_board(kind);
+    draw_board();
+    draw_board_square(4, 4, CURSOR_LOOK);
+    set_text_colour(12);
+    panel_line("White Wins!", 12);
+    set_text_colour(3);
+    set_cursor(screen.panel_column, 1);
+    put_headline("   ZORBELMANTIKO   ");
+    pictures[kind == EGA] = pc::machine().frame().pixels;
+  }
+  EXPECT_EQ(pictures[0], pictures[1]);
+}
+
 TEST(InstallBoardDisplay, MakeMoveAnimatesAndSounds) {
   start_board(VGA, 8, 8, 0);
   install_board_display();
