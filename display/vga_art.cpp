@@ -22,7 +22,7 @@ constexpr double CENTRE = 23.5;   // the disc spans pixels 8 to 39
 struct PieceColours {
   uint8_t body, rim, highlight, shade;
 };
-constexpr PieceColours DARK_PIECE = {BROWN, ORANGE, TAN, OUTLINE};
+constexpr PieceColours DARK_PIECE = {BROWN, ORANGE, TAN, BROWN}; // brown needs no shade
 constexpr PieceColours LIGHT_PIECE = {LIGHT_GREY, NEAR_WHITE, NEAR_WHITE, DARK_GREY};
 
 // A small crown: three points with knobs over a band, centred on the disc.
@@ -49,7 +49,7 @@ void draw_piece(const PieceColours& look, bool king, uint8_t* px) {
       if (d < 16) c = OUTLINE;
       if (d < 14.9) c = lit > 0.55 ? look.highlight : look.rim;
       if (d < 12.9) c = look.body;
-      if (d < 12.9 && d >= 11.9 && lit < -0.35) c = look.shade == OUTLINE ? look.body : look.shade;
+      if (d < 12.9 && d >= 11.9 && lit < -0.35) c = look.shade;
       if (d < 10.6 && d >= 9.4) c = lit > 0.55 ? look.highlight : look.rim;
       px[y * SIDE + x] = c;
     }
