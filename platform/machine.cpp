@@ -21,10 +21,11 @@ int64_t host_ns() {
 
 // A poll that follows the previous one within this many nanoseconds, with no
 // change of the screen in between, is part of a loop that only waits.
-constexpr int64_t TIGHT_GAP_NS = 50'000;
+constexpr int64_t TIGHT_GAP_NS = 10'000;
 // Polls of such a loop before the machine lets the processor rest.
 constexpr uint32_t TIGHT_POLLS_BEFORE_REST = 16;
-// Longest rest while the program may be waiting for input.
+// Longest rest of a loop that polls input or the tick count: short, so that
+// a computation mistaken for such a loop loses little.
 constexpr int64_t INPUT_REST_US = 2'000;
 // How far an input poll moves the script clock.
 constexpr int64_t SCRIPT_INPUT_STEP_US = 100;
@@ -156,7 +157,7 @@ void Machine::poll_point(PollKind kind) {
 int64_t Machine::wake_time(PollKind kind, int64_t now, int64_t input_step) const {
   if (kind == PollKind::Retrace) return next_retrace_edge(now);
   int64_t wake = next_tick_edge(now);
-  if (kind != PollKind::Ticks) wake = std::min(wake, now + input_step);
+  if (kind != PollKind::Ticks || config_.clock == ClockKind::Real) wake = std::min(wake, now + input_step);
   return wake;
 }
 

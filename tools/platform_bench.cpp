@@ -93,7 +93,7 @@ void poll_cost(int slice) {
   pc::MachineConfig cfg;
   cfg.clock = pc::ClockKind::Real;
   pc::machine().reset(cfg);
-  const int slices = std::max(200, 20'000'000 / slice);
+  const int slices = std::max(200, 400'000'000 / slice);
   uint64_t seed = 1;
   // Work alone.
   double t0 = wall_seconds();
@@ -120,6 +120,7 @@ void poll_cost(int slice) {
 } // namespace
 
 int main() {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::printf("CPU share of one core while the program waits (3 s each, real clock):\n");
   std::printf("  waiting for a key (keyboard, mouse, ticks, cursor blink): %5.2f %%\n",
               cpu_share(wait_for_key, 3.0) * 100);
@@ -128,6 +129,6 @@ int main() {
   std::printf("  waiting for retraces:                                     %5.2f %%\n",
               cpu_share(wait_retraces_forever, 3.0) * 100);
   std::printf("A computation that polls between slices of work (keyboard poll and tick read):\n");
-  for (int slice : {1000, 10000, 100000, 1000000}) poll_cost(slice);
+  for (int slice : {20000, 200000, 2000000}) poll_cost(slice);
   return 0;
 }
