@@ -83,6 +83,7 @@ void Machine::reset(const MachineConfig& config) {
   tight_polls_ = 0;
   last_poll_real_ns_ = 0;
   script_next_poll_us_ = 0;
+  last_poll_kind_ = PollKind::Keyboard;
   empty_key_polls_ = quiet_key_polls_ = 0;
   mouse_polled_ = false;
   poll_hook_ = nullptr;
@@ -122,11 +123,12 @@ void Machine::check_stop() {
 
 // Every poll passes here: it runs the front end's hook and paces the loop.
 //
-// On the script clock every poll moves time on to the next moment the loop
-// could see something new (the next tick for a tick read, the next retrace
-// edge for a status read, a tenth of a millisecond for input), so waits take
-// no real time, a search with a time budget still ends, and a run depends
-// only on the program's own sequence of calls.
+// On the script clock time moves only at polls, by what the poll waits for:
+// a status read jumps to the next edge of the retrace signal, an input poll
+// moves on a tenth of a millisecond, and after a tick read the next poll
+// comes no earlier than the next tick. So waits take no real time, a search
+// with a time budget still ends, and a run depends only on the program's own
+// sequence of calls.
 //
 // On the real clock a poll that follows the previous one closely, with no
 // change of the screen in between, belongs to a loop that only waits; after
@@ -140,10 +142,18 @@ void Machine::poll_point(PollKind kind) {
     check_stop();
   }
   if (config_.clock == ClockKind::Script) {
-    // This poll sees the present; the loop's time passes before the next one.
     int64_t now = std::max(now_us(), script_next_poll_us_);
+    if (kind == PollKind::Ticks) {
+      // A tick read between status reads (a loop that times the retrace
+      // signal) lets only a moment pass.
+      script_next_poll_us_ = last_poll_kind_ == PollKind::Retrace ? now + SCRIPT_INPUT_STEP_US
+                                                                  : next_tick_edge(now);
+    } else {
+      now = wake_time(kind, now, SCRIPT_INPUT_STEP_US);
+      script_next_poll_us_ = now;
+    }
+    last_poll_kind_ = kind;
     virtual_us_.store(now, std::memory_order_relaxed);
-    script_next_poll_us_ = std::max(wake_time(kind, now, SCRIPT_INPUT_STEP_US), now + 1);
     return;
   }
   int64_t now = host_ns();
@@ -156,9 +166,7 @@ void Machine::poll_point(PollKind kind) {
 
 int64_t Machine::wake_time(PollKind kind, int64_t now, int64_t input_step) const {
   if (kind == PollKind::Retrace) return next_retrace_edge(now);
-  int64_t wake = next_tick_edge(now);
-  if (kind != PollKind::Ticks || config_.clock == ClockKind::Real) wake = std::min(wake, now + input_step);
-  return wake;
+  return std::min(next_tick_edge(now), now + input_step);
 }
 
 // Sleeps until the loop's next moment of change, or until input arrives.

@@ -226,6 +226,7 @@ class Machine {
   uint32_t tight_polls_ = 0;
   int64_t last_poll_real_ns_ = 0;
   int64_t script_next_poll_us_ = 0;
+  PollKind last_poll_kind_ = PollKind::Keyboard;
   uint32_t empty_key_polls_ = 0;
   uint32_t quiet_key_polls_ = 0;
   bool mouse_polled_ = false;
