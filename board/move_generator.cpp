@@ -13,7 +13,7 @@ struct Lister {
   int16_t* from_list;
   int16_t* step_list;
   int16_t* order_list;
-  int count;
+  int count;     // entries listed, or counted while only steps were found
   int captures;
   int visit;
   int16_t lower_left, lower_right, higher_left, higher_right;
@@ -32,11 +32,17 @@ struct Lister {
 
   void append(Square from, int step) {
     ++count;
-    if constexpr (STORE) {
-      from_list[count] = from;
-      step_list[count] = int16_t(step);
-      order_list[count] = 0;
-    }
+    from_list[count] = from;
+    step_list[count] = int16_t(step);
+    order_list[count] = 0;
+  }
+
+  // Without STORE ordinary steps are only counted; captures are always listed.
+  void append_step(Square from, int step) {
+    if constexpr (STORE)
+      append(from, step);
+    else
+      ++count;
   }
 
   // One direction of one piece. A capture discards every ordinary step listed
@@ -47,7 +53,7 @@ struct Lister {
     constexpr int16_t enemy_bit = 6 - SIDE;
     const int16_t next = board[from + dir];
     if (next == EMPTY) {
-      if (!captures) append(from, dir);
+      if (!captures) append_step(from, dir);
     } else if ((MAN ? next == enemy_man : (next & enemy_bit) != 0) && board[from + 2 * dir] == EMPTY) {
       if (!captures) {
         captures = 1;
@@ -177,9 +183,10 @@ int16_t count_moves() {
   moves.move_count = 0;
   Lister<false> l;
   scan_side(l);
-  moves.capture_found = int16_t(l.captures);
-  moves.pieces_to_visit = int16_t(l.visit);
-  return int16_t(l.count);
+  const int16_t counted = int16_t(l.count);
+  if (!l.captures) l.count = 0;
+  l.commit();
+  return counted;
 }
 
 void generate_piece_moves(Square square) {

@@ -14,9 +14,10 @@ void add_piece_moves(Square square);
 // for captures only) and pieces_to_visit first.
 void generate_moves();
 
-// The number of entries generate_moves would list, without writing the list:
-// sets capture_found and pieces_to_visit as generate_moves does and leaves
-// move_count at 0.
+// Returns the number of entries generate_moves would list, and leaves the
+// same list when it holds captures; ordinary steps are counted only
+// (move_count stays 0). Sets capture_found and pieces_to_visit as
+// generate_moves does.
 int16_t count_moves();
 
 // Lists the moves of the one piece on `square`, or nothing when it is not a

@@ -28,22 +28,4 @@ void reset_move_lists() {
 
 void reset_capture_values() { place_capture_values(0); }
 
-int16_t open_nested_list(bool with_values) {
-  const int16_t count = moves.move_count;
-  // A list uses entries 1 to MAX_LIST_LENGTH past its base.
-  const int32_t base = moves.move_base + count;
-  if (base + MAX_LIST_LENGTH + 1 > MOVE_REGION_SIZE) fatal_stop(MOVE_LIST_OVERFLOW);
-  place_move_arrays(base);
-  if (with_values) {
-    const int32_t values = moves.capture_base + count;
-    if (values + MAX_LIST_LENGTH + 1 > CAPTURE_REGION_SIZE) fatal_stop(MOVE_LIST_OVERFLOW);
-    place_capture_values(values);
-  }
-  return count;
-}
-
-void close_nested_list(int16_t parent_count, bool with_values) {
-  place_move_arrays(moves.move_base - parent_count);
-  if (with_values) place_capture_values(moves.capture_base - parent_count);
-  moves.move_count = parent_count;
-}
+void stop_on_list_overflow() { fatal_stop(MOVE_LIST_OVERFLOW); }

@@ -15,8 +15,9 @@ inline constexpr int MAX_LIST_LENGTH = 4 * MAX_PLAYABLE;
 // position's list; one more of headroom.
 inline constexpr int MAX_LEVELS = 68;
 inline constexpr int MOVE_REGION_SIZE = (MAX_LEVELS + 2) * MAX_LIST_LENGTH;
-// The capture walk's values start at the region's beginning for each walk.
-inline constexpr int CAPTURE_REGION_SIZE = (MAX_LEVELS + 1) * MAX_LIST_LENGTH;
+// The capture walk's values start at the region's beginning for each walk,
+// so they need no more room than the lists.
+inline constexpr int CAPTURE_REGION_SIZE = MOVE_REGION_SIZE;
 
 struct MoveList {
   // Current list starts; entries 1 to move_count (entry 0 is not used).
@@ -43,5 +44,34 @@ void reset_capture_values();
 // `with_values`) past the current list; returns the parent's count, which
 // close_nested_list takes back. Stops the program (MOVE_LIST_OVERFLOW)
 // before a list could run past its region.
-int16_t open_nested_list(bool with_values);
-void close_nested_list(int16_t parent_count, bool with_values);
+[[noreturn]] void stop_on_list_overflow();
+
+inline int16_t open_nested_list(bool with_values) {
+  MoveList& m = moves;
+  const int16_t count = m.move_count;
+  // A list uses entries 1 to MAX_LIST_LENGTH past its base.
+  if (m.move_base + count + MAX_LIST_LENGTH + 1 > MOVE_REGION_SIZE) stop_on_list_overflow();
+  m.move_base += count;
+  m.move_from += count;
+  m.move_step += count;
+  m.move_order += count;
+  if (with_values) {
+    if (m.capture_base + count + MAX_LIST_LENGTH + 1 > CAPTURE_REGION_SIZE) stop_on_list_overflow();
+    m.capture_base += count;
+    m.capture_value += count;
+  }
+  return count;
+}
+
+inline void close_nested_list(int16_t parent_count, bool with_values) {
+  MoveList& m = moves;
+  m.move_base -= parent_count;
+  m.move_from -= parent_count;
+  m.move_step -= parent_count;
+  m.move_order -= parent_count;
+  if (with_values) {
+    m.capture_base -= parent_count;
+    m.capture_value -= parent_count;
+  }
+  m.move_count = parent_count;
+}

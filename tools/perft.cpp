@@ -57,6 +57,7 @@ void list_legal_moves() {
 }
 
 uint64_t complete_node(int depth);
+uint64_t complete_listed(int depth);
 uint64_t complete_leaves();
 
 // One jump and every continuation the precedence allows after it.
@@ -94,11 +95,17 @@ uint64_t complete_leaves() {
   moves.pieces_to_visit = pieces_of(position.side_to_move);
   const int16_t count = count_moves();
   if (!moves.capture_found) return uint64_t(count);
-  return complete_node(1);
+  keep_best_captures();
+  return complete_listed(1);
 }
 
 uint64_t complete_node(int depth) {
   list_legal_moves();
+  return complete_listed(depth);
+}
+
+// The complete moves of the filtered list in place.
+uint64_t complete_listed(int depth) {
   const bool captures = moves.capture_found != 0;
   const int16_t count = moves.move_count;
   // Ordinary steps at the last level are counted without being made.

@@ -168,10 +168,15 @@ TEST_F(Generator, AgreesWithAReferenceOnRandomPositions) {
       generate_moves();
       EXPECT_EQ(entries(), actual) << "the early end changed the list";
 
+      reset_move_lists();
       moves.capture_found = 0;
       moves.pieces_to_visit = -1;
       EXPECT_EQ(count_moves(), int16_t(actual.size()));
       EXPECT_EQ(moves.capture_found, found);
+      if (found)
+        EXPECT_EQ(entries(), actual) << "count_moves lists the captures";
+      else
+        EXPECT_EQ(moves.move_count, 0);
     }
   }
 }
@@ -206,6 +211,34 @@ TEST_F(Generator, NestedListsStackBehindTheirParent) {
   close_nested_list(parent_count, false);
   EXPECT_EQ(moves.move_from, parent_start);
   EXPECT_EQ(entries(), parent);
+}
+
+struct OverflowScreen {
+  static inline std::vector<std::string> texts;
+  static void put_text(const char* text) { texts.push_back(text); }
+  static int16_t poll_key() { return 32; }
+};
+
+int stack_full_lists() {
+  reset_move_lists();
+  for (int level = 0; level < 1000; ++level) {
+    moves.move_count = MAX_LIST_LENGTH;
+    open_nested_list(true);
+  }
+  return 1;
+}
+
+// Lists stacked past their regions stop the program instead of overwriting
+// memory; the room holds the deepest search with the deepest walk on top.
+TEST_F(Generator, StackedListsStopBeforeTheirRegionsEnd) {
+  EXPECT_GE(MOVE_REGION_SIZE, (MAX_LEVELS + 1) * MAX_LIST_LENGTH + 1);
+  board_display.put_text = OverflowScreen::put_text;
+  board_display.poll_key = OverflowScreen::poll_key;
+  OverflowScreen::texts.clear();
+  EXPECT_EQ(pc::run_program(stack_full_lists), 0);
+  EXPECT_EQ(OverflowScreen::texts, (std::vector<std::string>{MOVE_LIST_OVERFLOW}));
+  EXPECT_LE(moves.move_base + MAX_LIST_LENGTH, MOVE_REGION_SIZE);
+  reset_move_lists();
 }
 
 } // namespace
