@@ -33,7 +33,7 @@ test-asan: deps
 test-tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORB_SANITIZE=thread
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target platform_tests
-	cd $(TSAN_BUILD) && ctest --output-on-failure -L threads
+	cd $(TSAN_BUILD) && ctest --output-on-failure -L platform
 
 ci: test test-asan test-tsan
 

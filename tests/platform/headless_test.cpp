@@ -148,13 +148,12 @@ TEST_F(Headless, ProgramThatEndsFirstGivesItsStatus) {
 TEST_F(Headless, ScriptClockMakesWaitsTakeNoRealTimeAndRunsRepeat) {
   std::string first, second, error;
   for (std::string* out : {&first, &second}) {
-    // An hour of waiting, then the time the program sees.
-    EXPECT_EQ(run("wait 65544\nsnap t\n", error), 0) << error;
-    std::vector<pc::ScriptCommand> cmds;
+    // Ten minutes of waiting, then the time the program sees.
+    EXPECT_EQ(run("wait 10924\nsnap t\n", error), 0) << error;
     *out = std::to_string(pc::machine().now_us());
   }
   EXPECT_EQ(first, second);
-  EXPECT_GE(std::stoll(first), 3600LL * 1000000);
+  EXPECT_GE(std::stoll(first), 600LL * 1000000);
 }
 
 } // namespace

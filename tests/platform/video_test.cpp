@@ -188,7 +188,8 @@ TEST_P(Teletype, WrapsAfterColumn80AndScrollsFromTheLastRow) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, Teletype,
                          ::testing::Values(TeletypeMode{pc::MODE_TEXT, 25, 16}, TeletypeMode{pc::MODE_CGA_HI, 25, 8},
-                                           TeletypeMode{pc::MODE_VGA_HI, 30, 16}));
+                                           TeletypeMode{pc::MODE_VGA_HI, 30, 16}),
+                         [](const auto& info) { return "mode" + std::to_string(info.param.mode); });
 
 TEST_F(Video, TeletypeDrawsInTheColourAndClearsTheRestOfTheCell) {
   pc::set_mode(pc::MODE_VGA_HI);
