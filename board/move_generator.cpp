@@ -16,7 +16,7 @@ struct Lister {
   int count;     // entries listed, or counted while only steps were found
   int captures;
   int visit;
-  int16_t lower_left, lower_right, higher_left, higher_right;
+  int lower_left, lower_right, higher_left, higher_right;
 
   Lister()
       : board(position.board), from_list(moves.move_from), step_list(moves.move_step),
