@@ -11,7 +11,7 @@ struct MadeStep {
   bool crowned;
 };
 
-MadeStep make_step(Square from, int16_t step, bool jump) {
+[[gnu::always_inline]] inline MadeStep make_step(Square from, int16_t step, bool jump) {
   int16_t* board = position.board;
   int16_t* count = position.piece_count;
   MadeStep made{from, Square(from + step), Square(from + step / 2), board[from], 0, false};
@@ -31,7 +31,7 @@ MadeStep make_step(Square from, int16_t step, bool jump) {
   return made;
 }
 
-void unmake_step(const MadeStep& made) {
+[[gnu::always_inline]] inline void unmake_step(const MadeStep& made) {
   int16_t* board = position.board;
   int16_t* count = position.piece_count;
   if (made.crowned) {
