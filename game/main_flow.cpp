@@ -1,0 +1,63 @@
+#include "game/main_flow.h"
+
+#include "board/game_session.h"
+#include "display/board_drawing.h"
+#include "display/devices.h"
+#include "display/mouse.h"
+#include "display/text.h"
+#include "display/video.h"
+#include "engine/path_table.h"
+#include "game/command_loop.h"
+#include "game/keys.h"
+#include "game/title_screen.h"
+#include "platform/pc.h"
+#include "platform/program.h"
+#include "screens/closing_pages.h"
+#include "screens/start_page.h"
+
+FarMemory far_memory;
+
+bool start_program() {
+  install_board_display();
+  detect_retrace();
+  mouse_reset();
+  set_display_mode(TEXT_MODE);
+  const uint32_t free_bytes = pc::far_free();
+  far_memory.free_at_start = free_bytes;
+  far_memory.far_block = free_bytes >= MIN_FREE_FAR ? pc::far_alloc(FAR_BLOCK_BYTES) : nullptr;
+  if (far_memory.far_block) attach_path_table(far_memory.far_block);
+  put_long(int32_t(free_bytes > 0x7FFFFFFF ? 0x7FFFFFFF : free_bytes));
+  put_text(" Bytes free. ");
+  wait_ticks(20);  // long enough to be read
+  if (!far_memory.far_block) {
+    put_text("Out of memory!\n");
+    return false;
+  }
+  show_start_page(START_PAGE_CHOICE);
+  set_graphics_mode();
+  clear_path_table();
+  return true;
+}
+
+void closing_sequence() {
+  show_closing_pages(1);
+  show_start_page(START_PAGE_END);
+}
+
+int main_flow() {
+  if (!start_program()) return 1;
+  for (;;) {
+    title_screen();
+    if (session.last_key == keys::CTRL_C) break;
+    if (session.last_key == keys::ESC) {
+      closing_sequence();
+      return 0;
+    }
+    run_game();
+    if (session.last_key == keys::CTRL_C) break;
+  }
+  set_display_mode(TEXT_MODE);
+  return 0;
+}
+
+int pc::program_entry() { return main_flow(); }

@@ -1,0 +1,26 @@
+// The program from start to end: the machine checks, the one block of far
+// memory, the display choice, then selection screen and games in turn until
+// the user leaves.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr uint32_t MIN_FREE_FAR = 63000;   // fewer free bytes refuse the start
+inline constexpr uint32_t FAR_BLOCK_BYTES = 64000;
+
+struct FarMemory {
+  uint8_t* far_block = nullptr;  // kept for the whole run; the path table lies in it
+  uint32_t free_at_start = 0;    // the free count that the start wrote
+};
+extern FarMemory far_memory;
+
+// Checks the machine, takes the far block and lets the user pick the display
+// kind. False (with "Out of memory!" on the text screen) when too little far
+// memory is free.
+bool start_program();
+
+// The closing pages after ESC on the selection screen, ending on the notice.
+void closing_sequence();
+
+// Start, then the selection screen and games in turn. Returns the exit status.
+int main_flow();
