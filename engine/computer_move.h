@@ -9,3 +9,17 @@ void computer_move();
 
 // Writes whether the best line is shown on the bottom text row.
 void show_best_line_state();
+
+// Builds the tables, generates the root and searches it: the move to play is
+// left in search.killer_from[1] and killer_step[1], its score in
+// search.best_score[1]. A forced move is taken without a search; no move
+// leaves moves.move_count at 0.
+void prepare_search();
+
+// After prepare_search: true when the computer makes no move (no legal move,
+// or a king already on the board in KING_RACE).
+bool no_move_to_make();
+
+// What computer_move does before each search or book probe: the start time,
+// the open window, the killers cleared, no abort.
+void start_search_clock();

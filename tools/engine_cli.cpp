@@ -8,6 +8,7 @@
 #include "platform/machine.h"
 #include "tools/fen.h"
 #include "tools/perft.h"
+#include "tools/search_cmd.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ struct Arguments {
   std::string fen;
   int depth = -1;
   bool steps = false;
+  SearchOptions search;
 };
 
 struct Tool {
@@ -48,12 +50,16 @@ std::string parse_arguments(int argc, const char* const* argv, Arguments& a) {
     const std::string arg = argv[i];
     if (arg.rfind("--", 0) != 0) {
       if (!a.command.empty()) return "unexpected argument '" + arg + "'";
-      if (arg != "perft" && arg != "moves") return "unknown command '" + arg + "'";
+      if (arg != "perft" && arg != "moves" && !is_search_command(arg)) return "unknown command '" + arg + "'";
       a.command = arg;
       continue;
     }
     if (arg == "--steps") {
       a.steps = true;
+      continue;
+    }
+    if (arg == "--quiet") {
+      a.search.quiet = true;
       continue;
     }
     if (i + 1 >= argc) return "missing value after " + arg;
@@ -75,6 +81,9 @@ std::string parse_arguments(int argc, const char* const* argv, Arguments& a) {
     } else if (arg == "--fen") {
       a.has_fen = true;
       a.fen = value;
+    } else if (is_search_flag(arg)) {
+      const std::string why = parse_search_flag(arg, value, a.search);
+      if (!why.empty()) return why;
     } else {
       return "unknown flag " + arg;
     }
@@ -91,6 +100,10 @@ std::string parse_arguments(int argc, const char* const* argv, Arguments& a) {
       return "perft needs --depth 1 to " + std::to_string(MAX_PERFT_DEPTH);
   } else if (a.depth != -1 || a.steps) {
     return "--depth and --steps belong to perft";
+  }
+  if (is_search_command(a.command) || a.command == "perft" || a.command == "moves") {
+    const std::string why = check_search_options(a.command, a.search);
+    if (!why.empty()) return why;
   }
   return "";
 }
@@ -146,8 +159,10 @@ int run_engine_tool(int argc, const char* const* argv, std::FILE* out, std::FILE
   try {
     if (a.command == "perft")
       run_perft(tool, a);
-    else
+    else if (a.command == "moves")
       run_moves(tool);
+    else
+      status = run_search_command(a.command, a.search, out, err);
   } catch (const pc::ProgramExit& stop) {
     status = stop.status == 0 ? 1 : stop.status;
   }

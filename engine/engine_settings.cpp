@@ -1,0 +1,3 @@
+#include "engine/engine_settings.h"
+
+EngineSettings engine_settings;

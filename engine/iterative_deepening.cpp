@@ -1,0 +1,141 @@
+#include "engine/iterative_deepening.h"
+
+#include "board/board.h"
+#include "display/text.h"
+#include "display/video.h"
+#include "engine/engine_settings.h"
+#include "engine/search.h"
+#include "engine/search_state.h"
+
+namespace {
+
+int32_t whole_seconds(Ticks ticks) { return ticks * 10 / 182; }
+
+// The step to the next IQ level grows the less of the budget was used.
+int16_t iq_step(int16_t percent) {
+  static constexpr int16_t BELOW[8] = {50, 40, 30, 25, 20, 15, 10, 5};
+  static constexpr int16_t ADD[8] = {2, 2, 2, 3, 3, 2, 3, 3};
+  int16_t step = 0;
+  for (int k = 0; k < 8; ++k)
+    if (percent < BELOW[k]) step = int16_t(step + ADD[k]);
+  return step;
+}
+
+void show_progress(const TimeControl& tc, int16_t iq) {
+  panel_line_value("IQ:", iq, 15);
+  panel_line_value("Sec : ", int16_t(whole_seconds(tc.elapsed_ticks)), 7);
+}
+
+} // namespace
+
+void iterative_deepening() {
+  SearchState& st = search;
+  TimeControl& tc = time_control;
+  EngineSettings& es = engine_settings;
+  es.iq_level = 10;
+  tc.elapsed_ticks = read_ticks() - tc.search_start;
+  for (;;) {
+    show_progress(tc, es.iq_level);
+    st.alpha = -OPEN_WINDOW;
+    st.beta = OPEN_WINDOW;
+    // Up to IQ 30 neither the path table nor short look-aheads take part.
+    st.first_move_extension = 0;
+    st.shallow_mode = 1;
+    if (es.iq_level > 30) {
+      st.shallow_mode = 0;
+      st.first_move_extension = 1;
+    }
+    tc.last_shown_line = 0;
+    st.cut_floor = 1;
+    // The root's move_order holds the last iteration's scores.
+    search_moves();
+    if (st.abort_state == ABORT_BY_USER) return;
+    tc.previous_score = st.best_score[1];
+    tc.elapsed_ticks = read_ticks() - tc.search_start;
+    tc.time_used_percent = int16_t(tc.elapsed_ticks * 100 / tc.time_budget);
+    const int16_t z = es.test_search;
+    if (z != 0) {
+      if (es.iq_level >= z || st.abort_state == ABORT_BY_TIME) return;
+      es.iq_level = int16_t(es.iq_level + 20);
+      if (es.iq_level > z) es.iq_level = int16_t(z + 1);
+      continue;
+    }
+    if (tc.time_used_percent > 74 || st.abort_state == ABORT_BY_TIME || tc.previous_score > 30000 ||
+        tc.previous_score < -30000)
+      return;
+    const int16_t next = int16_t(es.iq_level + iq_step(tc.time_used_percent));
+    if (tc.elapsed_ticks < 0) return;
+    // A tree that the budget cannot fill (a small board, few pieces) would
+    // let the level climb until it wrapped; no level this high ever ends a
+    // search early, so the deepening stops here.
+    if (next + 7 > IQ_CEILING) return;
+    es.iq_level = int16_t(next + 7);
+  }
+}
+
+void after_root_move(int16_t i) {
+  SearchState& st = search;
+  TimeControl& tc = time_control;
+  tc.elapsed_ticks = read_ticks() - tc.search_start;
+  tc.last_key = poll_key();
+  if (tc.last_key == KEY_ESC) {
+    st.killer_from[1] = -1;
+    st.abort_state = ABORT_BY_USER;
+  }
+  const int16_t root_count = st.frame[1].move_count;
+  if (tc.elapsed_ticks > 17 || i == 1 || i == root_count) {
+    panel_text("Sec : ", 7);
+    put_long(whole_seconds(tc.elapsed_ticks));
+    put_text("    ");
+    panel_text("Pos :", 8);
+    put_long(int32_t(st.positions_evaluated));
+    put_text("    ");
+    panel_text("Best: ", 9);
+    put_move_text(st.killer_from[1], st.killer_step[1]);
+    put_char(' ');
+    panel_text("Eval: ", 10);
+    put_int(st.best_score[1]);
+    put_text("     ");
+    set_cursor(1, screen.screen_rows);
+    display_best_line();
+    panel_text("(", 11);
+    put_int(i);
+    put_text(":");
+    put_move_text(moves.move_from[i], moves.move_step[i]);
+    put_text(")");
+    panel_text("Max :", 12);
+    put_int(int16_t(st.max_ply_reached));
+    put_text(" Ply  ");
+  }
+  if (tc.time_budget != 0 && tc.elapsed_ticks > tc.time_budget) {
+    // How far the score has fallen for the side to move since the last
+    // iteration; a falling score buys up to 2.4 times the budget. Wide
+    // arithmetic: the two scores can lie 64,000 apart.
+    int32_t drop = (int32_t(tc.previous_score) - st.best_score[1]) >> 1;
+    if (position.side_to_move == BLACK) drop = -drop;
+    if (drop < 0) drop = 0;
+    if (drop > 2) drop += 1;
+    if (drop > 25) drop = 25;
+    if ((drop + 18) * tc.time_unit < tc.elapsed_ticks) st.abort_state = ABORT_BY_TIME;
+  }
+  if (tc.time_budget != 0 && tc.last_key == KEY_CTRL_F) st.abort_state = ABORT_BY_TIME;
+}
+
+void display_best_line() {
+  TimeControl& tc = time_control;
+  const SearchState& st = search;
+  if (tc.best_line_on == 0) return;
+  if (st.best_line[1][1] == tc.last_shown_line) return;
+  tc.last_shown_line = st.best_line[1][1];
+  set_text_colour(2);
+  const int16_t depth = engine_settings.best_line_depth;
+  int j = 1;
+  for (; j < depth && st.best_line[1][j] != 0; ++j) {
+    text.output_count = 0;
+    const uint16_t entry = st.best_line[1][j];
+    put_int(geometry.square_number[entry & 0xFF]);
+    put_int(geometry.square_number[entry >> 8]);
+    pad_to(5);
+  }
+  for (; j < depth; ++j) put_text("     ");
+}

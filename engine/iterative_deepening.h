@@ -1,0 +1,34 @@
+// Time control at the root: the budget of a computer move, the deepening
+// loop, the bookkeeping after every root move (display, ESC and CTRL-F, the
+// hard limit) and the best line on the bottom row.
+#pragma once
+
+#include <cstdint>
+
+#include "display/devices.h"
+
+struct TimeControl {
+  int32_t time_unit = 0;       // seconds per move after adaptation
+  Ticks time_budget = 0;       // 0: no time control
+  Ticks search_start = 0;      // the search's duration once it has ended
+  Ticks elapsed_ticks = 0;
+  int16_t time_used_percent = 0;
+  int16_t previous_score = 0;  // best_score[1] of the last completed iteration
+  KeyCode last_key = 0;
+  int16_t best_line_on = 0;    // CTRL-B
+  uint16_t last_shown_line = 0;
+};
+
+extern TimeControl time_control;
+
+inline constexpr KeyCode KEY_ESC = 27;
+inline constexpr KeyCode KEY_CTRL_F = 6;
+
+// Sets time_unit and time_budget for the coming computer move.
+void compute_time_budget();
+// Runs the root's move loop with a growing iq_level.
+void iterative_deepening();
+// After root move i: panel refresh, key poll, hard time limit.
+void after_root_move(int16_t i);
+// Draws row 1 of the best line at the text position when it has changed.
+void display_best_line();

@@ -1,0 +1,64 @@
+// The search's working state: window, effort, flags, counters, the per-ply
+// frames, the killer moves, the best scores and the best line. The ply
+// counter itself is moves.ply, which the capture walk continues.
+#pragma once
+
+#include <cstdint>
+
+#include "board/position.h"
+
+inline constexpr int16_t MAX_PLY = 60;          // deepest ply a move may reach
+inline constexpr int16_t KILLER_PLIES = 65;     // cleared before every search
+inline constexpr int16_t WIN_SCORE = 32000;     // a win at ply p scores 32000 - p
+inline constexpr int16_t OPEN_WINDOW = 32767;
+inline constexpr int BEST_LINE_SIZE = 16;       // rows and columns of best_line
+inline constexpr int16_t IQ_CEILING = 20000;    // see iterative_deepening
+
+// What a node or a move saves before it descends and restores afterwards.
+struct PlyFrame {
+  Side side_to_move;
+  int16_t move_count;
+  int16_t effort;
+  int16_t positional_score;
+  int16_t capture_found;
+  int16_t piece_count[4];  // BLACK_MAN, BLACK_KING, WHITE_MAN, WHITE_KING
+  int16_t alpha, beta;
+  int16_t mover;           // code of the piece moved at this ply
+  int16_t captured;        // code of the piece it took, 0 for none
+  int16_t index;           // the move's index in the node's list
+  uint8_t path_key;        // move_key of the move made at this ply
+};
+
+// Abort states.
+inline constexpr int16_t SEARCHING = 0;
+inline constexpr int16_t ABORT_BY_USER = 1;   // ESC: no move is played
+inline constexpr int16_t ABORT_BY_TIME = 2;   // time or CTRL-F: the best so far is played
+
+struct SearchState {
+  int16_t effort = 0;
+  int16_t alpha = -OPEN_WINDOW, beta = OPEN_WINDOW;
+  int16_t cut_floor = 1;
+  int16_t shallow_mode = 0;
+  int16_t first_move_extension = 0;
+  int16_t abort_state = SEARCHING;
+  int16_t eval_score = 0;
+  int16_t positional_score = 0;
+  uint32_t positions_evaluated = 0;
+  uint16_t max_ply_reached = 0;
+  // Nodes scored by evaluate because a further ply or capture walk could
+  // have run past the shared ply counter's limits.
+  uint32_t depth_guard_leaves = 0;
+  const char* fatal_message = nullptr;  // the last fatal stop's text, for tools
+  PlyFrame frame[MAX_PLY + 2] = {};
+  int16_t best_score[KILLER_PLIES + 1] = {};
+  int16_t killer_from[KILLER_PLIES + 1] = {};
+  int16_t killer_step[KILLER_PLIES + 1] = {};
+  // Row p: the best continuation from ply p in columns p, p + 1, ...; a move
+  // is to-square x 256 + from-square, 0 ends a row.
+  uint16_t best_line[BEST_LINE_SIZE][BEST_LINE_SIZE] = {};
+};
+
+extern SearchState search;
+
+// Writes the message at the text position and ends the program (status 0).
+[[noreturn]] void engine_fatal_stop(const char* message);

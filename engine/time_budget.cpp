@@ -1,0 +1,20 @@
+#include "board/game_session.h"
+#include "engine/engine_settings.h"
+#include "engine/iterative_deepening.h"
+
+TimeControl time_control;
+
+void compute_time_budget() {
+  TimeControl& tc = time_control;
+  const int32_t per_move = engine_settings.time_per_move;
+  tc.time_unit = per_move;
+  tc.time_budget = per_move * 182 / 10;
+  if (session.moves_made == 0 || per_move == 0) return;
+  // Tenths of a second: nine tenths of the nominal time plus a fifth of the
+  // seconds saved (or lost) on earlier moves, kept within 0.7 and 2 times.
+  int32_t t = (session.moves_made * per_move - session.thinking_seconds) * 2 + 9 * per_move;
+  if (t < 7 * per_move) t = 7 * per_move;
+  if (t > 20 * per_move) t = 20 * per_move;
+  tc.time_budget = t * 182 / 100;
+  tc.time_unit = t / 10;
+}

@@ -1,0 +1,97 @@
+#include "tools/play_cmd.h"
+
+#include <algorithm>
+#include <string>
+
+#include "board/board.h"
+#include "display/devices.h"
+#include "engine/computer_move.h"
+#include "engine/engine_settings.h"
+#include "engine/iterative_deepening.h"
+#include "engine/search_state.h"
+#include "tools/engine_run.h"
+
+namespace {
+
+struct PlayTotals {
+  int games = 0, white_wins = 0, black_wins = 0, unfinished = 0;
+  long moves = 0;
+  long over_budget = 0;   // moves that took longer than their budget
+  long over_limit = 0;    // longer than the hard limit's widest reach
+  double worst_ratio = 0; // the longest move as a multiple of its budget
+  int max_iq = 0;
+  int max_ply = 0;
+  unsigned long guard_leaves = 0;
+};
+
+std::string steps_text(int16_t first, int16_t last) {
+  std::string text;
+  for (int16_t i = first; i <= last; ++i) {
+    const uint16_t word = record.game_record[i];
+    if (text.empty()) text = std::to_string(geometry.square_number[record_from(word)]);
+    text += (i == first ? "-" : "x") + std::to_string(geometry.square_number[record_to(word)]);
+  }
+  return text;
+}
+
+void play_game(const SearchOptions& o, const Position& start, PlayTotals& totals, std::FILE* out) {
+  setup_new_game();
+  position = start;
+  const int seconds = o.time < 0 ? 1 : o.time;
+  engine_settings.time_per_move = seconds;
+  int moves_played = 0;
+  int16_t result = 0;
+  for (; moves_played < o.max_moves; ++moves_played) {
+    result = check_game_end();
+    if (result != 0) break;
+    const Side side = position.side_to_move;
+    const int16_t before = record.record_length;
+    const Ticks start_ticks = read_ticks();
+    computer_move();
+    const Ticks used = read_ticks() - start_ticks;
+    position.side_to_move = opponent(position.side_to_move);
+    if (record.record_length == before) {
+      result = check_game_end();
+      break;
+    }
+    const SearchState& st = search;
+    const Ticks budget = time_control.time_budget;
+    totals.max_iq = std::max<int>(totals.max_iq, engine_settings.iq_level);
+    totals.max_ply = std::max<int>(totals.max_ply, st.max_ply_reached);
+    if (budget > 0) {
+      if (used > budget) ++totals.over_budget;
+      // A falling score stretches the limit to 43 ticks per second of time_unit.
+      if (used > 43 * time_control.time_unit) ++totals.over_limit;
+      totals.worst_ratio = std::max(totals.worst_ratio, double(used) / double(budget));
+    }
+    if (!o.quiet)
+      std::fprintf(out, "%d. %s %s score %d pos %u maxply %u iq %d ticks %d budget %d\n", moves_played + 1,
+                   side == WHITE ? "white" : "black", steps_text(int16_t(before + 1), record.record_length).c_str(),
+                   st.best_score[1], st.positions_evaluated, unsigned(st.max_ply_reached), engine_settings.iq_level,
+                   int(used), int(budget));
+  }
+  totals.moves += moves_played;
+  ++totals.games;
+  if (result == 2) ++totals.white_wins;
+  else if (result == 1) ++totals.black_wins;
+  else ++totals.unfinished;
+  std::fprintf(out, "game %d %s after %d moves\n", totals.games,
+               result == 2 ? "white wins" : result == 1 ? "black wins" : "unfinished", moves_played);
+  std::fflush(out);
+}
+
+} // namespace
+
+int run_play(const SearchOptions& o, std::FILE* out, std::FILE*) {
+  const Position start = position;
+  start_engine_run(o.script_clock, o.settings);
+  PlayTotals totals;
+  for (int g = 0; g < o.games; ++g) play_game(o, start, totals, out);
+  totals.guard_leaves = search.depth_guard_leaves;
+  std::fprintf(out,
+               "play games %d white %d black %d unfinished %d moves %ld over_budget %ld over_limit %ld worst %.2f max_iq %d "
+               "max_ply %d guard_leaves %lu\n",
+               totals.games, totals.white_wins, totals.black_wins, totals.unfinished, totals.moves,
+               totals.over_budget, totals.over_limit, totals.worst_ratio, totals.max_iq, totals.max_ply, totals.guard_leaves);
+  return 0;
+}
