@@ -19,7 +19,7 @@ const char NOTICE_TEXT[] =
     "  two players at one keyboard, or to watch while the computer plays itself.\n"
     "  The board can be 4 to 10 squares wide and high, played on either colour of\n"
     "  squares, with any number of men, as a NORMAL game, as KAMIKAZI (the side\n"
-    "  left without a move wins) or as KING RACE (the first side to crown wins).\n"
+    "  left without a move wins) or as KING RACE (the first side with a king wins).\n"
     "\n"
     "  To play, choose the variant on the title screen with F1 to F6 and + or -,\n"
     "  then hit SPACE. Move the cursor with the keys around 5 on the numeric\n"
@@ -65,7 +65,7 @@ const char ABOUT_PAGE[] =
     YELLOW "  Keyboard or mouse.\n"
     GREEN "    The numeric keypad moves the cursor and picks directions. The left mouse\n"
     "    button picks pieces and squares; hold the right one for the menu.\n"
-    HIDE "\n\n" GREY "    Zorbelmantiko is free software under the MIT licence.\n" HIDE;
+    HIDE "\n" GREY "    Zorbelmantiko is free software under the MIT licence.\n" HIDE;
 
 const char OPPONENT_PAGE[] =
     HIDE "\n" HIDE

@@ -198,15 +198,8 @@ inline char cell_char(const pc::Frame& f, int column, int row) {
   return it == table.end() ? '?' : char(it->second);
 }
 
-// A text row (from 1) of a graphics frame or of the text screen, 80 characters.
+// A text row (from 1) of a frame, 80 characters.
 inline std::string row_text(const pc::Frame& f, int row) {
-  if (f.mode == pc::MODE_TEXT) {
-    const std::vector<uint8_t> s = m().text_screen();
-    std::string out(s.begin() + (row - 1) * 81, s.begin() + (row - 1) * 81 + 80);
-    for (char& c : out)
-      if (c == 0) c = ' ';
-    return out;
-  }
   std::string out;
   for (int c = 1; c <= 80; ++c) out += cell_char(f, c, row);
   return out;
