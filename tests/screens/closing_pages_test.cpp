@@ -189,6 +189,9 @@ TEST(FreeTypingPage, TypingEditingAndLeaving) {
     const pc::Frame f = m().frame();
     ASSERT_EQ(f.mode, pc::MODE_TEXT);
     for (const auto& [row, shown] : c.rows) EXPECT_EQ(trim_right(row_text(f, row)), shown) << "row " << row;
+    // The cursor never leaves the screen.
+    EXPECT_GE(text.text_row, 1);
+    EXPECT_LE(text.text_row, 25);
     // The page's own text never moves.
     EXPECT_NE(row_text(f, 2).find("N O T E P A D"), std::string::npos);
   }
