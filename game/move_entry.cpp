@@ -45,7 +45,19 @@ void take_back_started_capture() {
   draw_board();
 }
 
-bool left_button_alone() { return mouse_buttons() == MOUSE_LEFT; }
+// The left button alone, also when it was down at an earlier read of the
+// same cycle: a short click is not lost between the reads.
+struct CycleClick {
+  bool seen = false;
+  int16_t x = 0, y = 0;
+  bool left_button_alone() {
+    if (mouse_buttons() != MOUSE_LEFT) return false;
+    seen = true;
+    x = mouse.mouse_x;
+    y = mouse.mouse_y;
+    return true;
+  }
+};
 
 // A square index the board holds; a step from a click may point anywhere.
 bool on_board(int target) { return target >= 1 && target <= geometry.last_square; }
@@ -55,6 +67,7 @@ bool on_board(int target) { return target >= 1 && target <= geometry.last_square
 int16_t select_step(Square from, int16_t& step) {
   const GameSession& s = session;
   for (;;) {
+    CycleClick click;
     const KeyCode key = poll_key();
     session.last_key = key;
     wait_retrace();
@@ -64,7 +77,7 @@ int16_t select_step(Square from, int16_t& step) {
     panel_text("(Hit 1,3,7,9)", 21);
     mouse_show();
     // Undecided: a tone pitched by the square, then a pause with them hidden.
-    if (key == 0 && !left_button_alone()) {
+    if (key == 0 && !click.left_button_alone()) {
       play_tone(int16_t((s.cursor_x + s.cursor_y) * 50 + 100), 3);
       wait_frames(4);
     }
@@ -73,11 +86,11 @@ int16_t select_step(Square from, int16_t& step) {
     panel_line("", 20);
     panel_line("", 21);
     mouse_show();
-    if (key == 0 && !left_button_alone()) wait_frames(7);
+    if (key == 0 && !click.left_button_alone()) wait_frames(7);
     if (key == keys::ESC || key == keys::ENTER) return 0;
     int16_t index = key > 0 && key < 256 ? find_char(DIRECTION_KEYS, char(key)) : -1;
-    if (left_button_alone()) {
-      const Square clicked = square_at_pixel(mouse.mouse_x, mouse.mouse_y);
+    if (click.left_button_alone() || click.seen) {
+      const Square clicked = square_at_pixel(click.x, click.y);
       // The click that chose the piece is usually still held over it.
       if (clicked != 0 && clicked != from) {
         step = int16_t(clicked - from);
@@ -93,6 +106,7 @@ int16_t select_step(Square from, int16_t& step) {
 }
 
 // A step to the square, or else the jump over it. 0 when one was made.
+
 int16_t try_step(Square from, int16_t step) {
   if (on_board(from + step) && make_move(from, Square(from + step), 1) == 0) return 0;
   if (on_board(from + 2 * step) && make_move(from, Square(from + 2 * step), 1) == 0) return 0;
