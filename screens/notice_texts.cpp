@@ -30,7 +30,8 @@ const char NOTICE_TEXT[] =
     "\n"
     "  Zorbelmantiko is free software under the MIT licence (see the file LICENSE).\n"
     "  Its PC character set is generated at build time from the VGA console fonts\n"
-    "  of Debian's console-setup package.\n";
+    "  of Debian's console-setup package.\n"
+    "\n";
 
 const char DISPLAY_CHOICE_PROMPT[] =
     "  (You can now hit SPACE for default VGA, or select CGA,EGA,VGA modes)\n\n"
