@@ -89,10 +89,13 @@ inline void prepare_game_state() {
   set_graphics_mode();
 }
 
+// The status when run_game returned before the script's end.
+inline constexpr int GAME_LEFT = 42;
+
 inline int game_entry() {
   prepare_game_state();
   run_game();
-  return 0;
+  return GAME_LEFT;
 }
 
 // The script's directory for snapshots: build/snapshots/game.
@@ -164,6 +167,14 @@ struct Script {
     return *this;
   }
   Script& key(const std::string& name) { return line("key " + name).line("idle"); }
+  Script& keys(std::initializer_list<const char*> names) {
+    for (const char* n : names) key(n);
+    return *this;
+  }
+  Script& repeat(const char* name, int n) {
+    for (int i = 0; i < n; ++i) key(name);
+    return *this;
+  }
   // Straight cursor keys, in the screen directions of the orientation.
   Script& cursor_to(int c, int r) {
     for (; cx < c; ++cx) key(inverted ? "4" : "6");
@@ -289,14 +300,6 @@ inline void square_pixel(int column, int row, int& x, int& y) {
 inline std::string click_square(int column, int row, bool inverted = true) {
   int sc = inverted ? 9 - column : column, sr = inverted ? 9 - row : row;
   return "click " + std::to_string(8 + (sc - 1) * 48 + 24) + " " + std::to_string(18 + (sr - 1) * 48 + 24) + "\n";
-}
-
-// Script lines: a key (by its script name) and the wait until the program
-// asks for input again.
-inline std::string press(std::initializer_list<const char*> names) {
-  std::string s;
-  for (const char* n : names) s += std::string("key ") + n + "\nidle\n";
-  return s;
 }
 
 } // namespace game_test
