@@ -46,8 +46,14 @@ class EngineTest : public BoardTest {
 
   // One node searched at ply p with the given effort already spent, the
   // tables built from the current position; returns its score.
-  static int16_t search_node_at(int16_t p, int16_t effort) {
+  static int16_t search_node_at(int16_t p, int16_t effort, bool flat_tables = false) {
     build_tables();
+    // Flat tables leave material alone in the score, so moves tie.
+    if (flat_tables) {
+      EvalTables& t = eval_tables;
+      for (int s = 0; s < BOARD_SIZE; ++s)
+        t.white_man_value[s] = t.black_man_value[s] = t.white_king_value[s] = t.black_king_value[s] = 0;
+    }
     reset_move_lists();
     record.capture_pending = 0;
     search.effort = effort;
