@@ -28,12 +28,27 @@ void show_progress(const TimeControl& tc, int16_t iq) {
 
 } // namespace
 
+// The root's result of the last completed iteration, for an iteration that
+// the clock stops inside its first root move.
+struct Fallback {
+  int16_t from = 0, step = 0, score = 0;
+};
+
+void arm_clock(Fallback& fallback) {
+  SearchState& st = search;
+  fallback = Fallback{st.killer_from[1], st.killer_step[1], st.best_score[1]};
+  st.clock_armed = 1;
+  st.next_clock_check = st.positions_evaluated + CLOCK_CHECK_INTERVAL;
+}
+
 void iterative_deepening() {
   SearchState& st = search;
   TimeControl& tc = time_control;
   EngineSettings& es = engine_settings;
   es.iq_level = 10;
   tc.elapsed_ticks = read_ticks() - tc.search_start;
+  Fallback fallback;
+  st.clock_armed = 0;
   for (;;) {
     show_progress(tc, es.iq_level);
     st.alpha = -OPEN_WINDOW;
@@ -49,7 +64,13 @@ void iterative_deepening() {
     st.cut_floor = 1;
     // The root's move_order holds the last iteration's scores.
     search_moves();
+    st.clock_armed = 0;
     if (st.abort_state == ABORT_BY_USER) return;
+    if (st.abort_state == ABORT_BY_TIME && st.killer_from[1] == 0) {
+      st.killer_from[1] = fallback.from;
+      st.killer_step[1] = fallback.step;
+      st.best_score[1] = fallback.score;
+    }
     tc.previous_score = st.best_score[1];
     tc.elapsed_ticks = read_ticks() - tc.search_start;
     tc.time_used_percent = int16_t(tc.elapsed_ticks * 100 / tc.time_budget);
@@ -58,6 +79,7 @@ void iterative_deepening() {
       if (es.iq_level >= z || st.abort_state == ABORT_BY_TIME) return;
       es.iq_level = int16_t(es.iq_level + 20);
       if (es.iq_level > z) es.iq_level = int16_t(z + 1);
+      arm_clock(fallback);
       continue;
     }
     if (tc.time_used_percent > 74 || st.abort_state == ABORT_BY_TIME || tc.previous_score > 30000 ||
@@ -70,7 +92,19 @@ void iterative_deepening() {
     // search early, so the deepening stops here.
     if (next + 7 > IQ_CEILING) return;
     es.iq_level = int16_t(next + 7);
+    arm_clock(fallback);
   }
+}
+
+void check_clock_in_tree() {
+  SearchState& st = search;
+  const TimeControl& tc = time_control;
+  st.next_clock_check = st.positions_evaluated + CLOCK_CHECK_INTERVAL;
+  if (!st.clock_armed || tc.time_budget == 0) return;
+  const Ticks elapsed = read_ticks() - tc.search_start;
+  // After a root move the limit reaches 43 ticks per second of time_unit at
+  // most; a root move that runs past that and the budget is cut short.
+  if (elapsed > tc.time_budget && elapsed > 43 * tc.time_unit) st.abort_state = ABORT_BY_TIME;
 }
 
 void after_root_move(int16_t i) {

@@ -30,5 +30,8 @@ void compute_time_budget();
 void iterative_deepening();
 // After root move i: panel refresh, key poll, hard time limit.
 void after_root_move(int16_t i);
+// Inside the tree: ends the search once it has run past the widest reach of
+// the hard limit (43 ticks per second of time_unit, and the budget).
+void check_clock_in_tree();
 // Draws row 1 of the best line at the text position when it has changed.
 void display_best_line();

@@ -128,6 +128,10 @@ void search_node() {
   const int16_t white = int16_t(count[WHITE_MAN] + count[WHITE_KING]);
   const int16_t black = int16_t(count[BLACK_MAN] + count[BLACK_KING]);
   const Side side = position.side_to_move;
+  if (st.positions_evaluated >= st.next_clock_check && st.clock_armed) {
+    check_clock_in_tree();
+    if (st.abort_state) return;
+  }
   if (p <= es.best_line_depth) st.best_line[p][p] = 0;
 
   if (!record.capture_pending) {

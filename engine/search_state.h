@@ -13,6 +13,7 @@ inline constexpr int16_t WIN_SCORE = 32000;     // a win at ply p scores 32000 -
 inline constexpr int16_t OPEN_WINDOW = 32767;
 inline constexpr int BEST_LINE_SIZE = 16;       // rows and columns of best_line
 inline constexpr int16_t IQ_CEILING = 20000;    // see iterative_deepening
+inline constexpr uint32_t CLOCK_CHECK_INTERVAL = 4096;
 
 // What a node or a move saves before it descends and restores afterwards.
 struct PlyFrame {
@@ -48,6 +49,10 @@ struct SearchState {
   // Nodes scored by evaluate because a further ply or capture walk could
   // have run past the shared ply counter's limits.
   uint32_t depth_guard_leaves = 0;
+  // The hard time limit inside the tree: set once an iteration has left a
+  // move to fall back on; the clock is read every CLOCK_CHECK_INTERVAL nodes.
+  int16_t clock_armed = 0;
+  uint32_t next_clock_check = 0;
   const char* fatal_message = nullptr;  // the last fatal stop's text, for tools
   PlyFrame frame[MAX_PLY + 2] = {};
   int16_t best_score[KILLER_PLIES + 1] = {};

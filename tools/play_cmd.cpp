@@ -29,7 +29,8 @@ std::string steps_text(int16_t first, int16_t last) {
   for (int16_t i = first; i <= last; ++i) {
     const uint16_t word = record.game_record[i];
     if (text.empty()) text = std::to_string(geometry.square_number[record_from(word)]);
-    text += (i == first ? "-" : "x") + std::to_string(geometry.square_number[record_to(word)]);
+    text += i == first ? '-' : 'x';
+    text += std::to_string(geometry.square_number[record_to(word)]);
   }
   return text;
 }
@@ -60,8 +61,10 @@ void play_game(const SearchOptions& o, const Position& start, PlayTotals& totals
     totals.max_ply = std::max<int>(totals.max_ply, st.max_ply_reached);
     if (budget > 0) {
       if (used > budget) ++totals.over_budget;
-      // A falling score stretches the limit to 43 ticks per second of time_unit.
-      if (used > 43 * time_control.time_unit) ++totals.over_limit;
+      // A falling score stretches the limit to 43 ticks per second of
+      // time_unit; one tick more is the clock's own grain.
+      const Ticks limit = std::max<Ticks>(budget, 43 * time_control.time_unit);
+      if (used > limit + 1) ++totals.over_limit;
       totals.worst_ratio = std::max(totals.worst_ratio, double(used) / double(budget));
     }
     if (!o.quiet)
