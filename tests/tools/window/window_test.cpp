@@ -1,0 +1,296 @@
+// The game binary in a real X server: Xvfb with SDL's dummy audio, keys typed
+// with xdotool, the window read back with XGetImage and compared with what
+// the headless machine shows for the same keys, then the window closed as a
+// window manager closes it.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "platform/headless/script.h"
+#include "platform/machine.h"
+#include "platform/program.h"
+#include "tests/game/game_fixture.h"
+#include "tools/xshot.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct XServer {
+  pid_t pid = 0;
+  std::string display;
+};
+XServer xserver;
+
+std::string snapshot_path(const std::string& name) {
+  const std::filesystem::path dir = std::filesystem::path(ZORB_SOURCE_DIR) / "build" / "snapshots" / "window";
+  std::filesystem::create_directories(dir);
+  return (dir / (name + ".png")).string();
+}
+
+// Starts Xvfb on the first display number without a lock file.
+bool start_xvfb() {
+  for (int n = 71; n < 99; ++n) {
+    if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+    const std::string name = ":" + std::to_string(n);
+    const pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+      execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", (char*)nullptr);
+      _exit(127);
+    }
+    for (int i = 0; i < 100; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) break;  // it gave up (display taken, or no Xvfb)
+      if (display_answers(name)) {
+        xserver = {pid, name};
+        return true;
+      }
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  return false;
+}
+
+// Runs xdotool on the test's display; its first output line.
+std::string xdotool(const std::string& args) {
+  const std::string cmd = "DISPLAY=" + xserver.display + " timeout 20 xdotool " + args + " 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return "";
+  char buf[256] = {};
+  std::string out;
+  if (fgets(buf, sizeof buf, p)) {
+    out = buf;
+  }
+  pclose(p);
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+
+// The game in its window.
+struct GameProcess {
+  pid_t pid = 0;
+  unsigned long window = 0;
+
+  bool start() {
+    pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+      setenv("DISPLAY", xserver.display.c_str(), 1);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      execl(ZORB_GAME, ZORB_GAME, (char*)nullptr);
+      _exit(127);
+    }
+    const std::string id = xdotool("search --sync --onlyvisible --name Zorbelmantiko");
+    window = std::strtoul(id.c_str(), nullptr, 10);
+    if (window == 0) return false;
+    xdotool("windowfocus --sync " + id);
+    return true;
+  }
+  void keys(const std::string& names, int settle_ms = 400) {
+    xdotool("key --delay 60 " + names);
+    std::this_thread::sleep_for(std::chrono::milliseconds(settle_ms));
+  }
+  RgbImage shot(const std::string& name) {
+    RgbImage image;
+    std::string error;
+    EXPECT_TRUE(capture_window(xserver.display, window, image, error)) << error;
+    if (!image.pixels.empty()) {
+      EXPECT_TRUE(write_rgb_png(image, snapshot_path(name)));
+    }
+    return image;
+  }
+  // True when the process ended by itself within `limit`, not by a signal.
+  bool ends_within(std::chrono::milliseconds limit) {
+    const auto until = Clock::now() + limit;
+    while (Clock::now() < until) {
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        pid = 0;
+        EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  ~GameProcess() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
+// ---- what the headless machine shows for the same keys ----------------------
+
+pc::Frame headless_picture(const std::string& script) {
+  std::vector<pc::ScriptCommand> commands;
+  std::string error;
+  EXPECT_TRUE(pc::parse_script(script, commands, error)) << error;
+  pc::HeadlessOptions options;
+  options.out_dir = std::filesystem::temp_directory_path().string();
+  game_test::reset_program_state();
+  pc::run_headless(pc::program_entry, commands, options, error);
+  return pc::machine().frame(false);
+}
+
+int luminance(uint32_t rgb) { return int((rgb >> 16) & 255) * 3 + int((rgb >> 8) & 255) * 6 + int(rgb & 255); }
+int distance(uint32_t a, uint32_t b) {
+  int d = 0;
+  for (int s : {0, 8, 16}) d += std::abs(int((a >> s) & 255) - int((b >> s) & 255));
+  return d;
+}
+
+// The window's pixel over the middle of picture pixel (x, y) of a 640 x 480
+// picture, which the window shows on its whole 4:3 area.
+uint32_t window_at(const RgbImage& w, int x, int y) {
+  const int wx = int((x + 0.5) * w.width / 640.0), wy = int((y + 0.5) * w.height / 480.0);
+  return w.at(wx, wy);
+}
+
+// How well the window shows the picture's bright pixels in a rectangle:
+// the share of picture pixels whose brightness class the window repeats.
+double agreement(const RgbImage& w, const pc::Frame& f, int x0, int y0, int width, int height) {
+  int same = 0, total = 0;
+  for (int y = y0; y < y0 + height; ++y)
+    for (int x = x0; x < x0 + width; ++x) {
+      const uint32_t want = f.rgb[f.pixels[size_t(y) * 640 + size_t(x)] & 15];
+      const uint32_t got = window_at(w, x, y);
+      if (luminance(want) < 300 && luminance(got) < 300) continue;  // dark in both
+      ++total;
+      if (distance(want, got) < 150) ++same;
+    }
+  return total ? double(same) / total : 1.0;
+}
+
+// Over the pixels where pictures a and b differ in a rectangle: the share
+// that the window shows as a shows them rather than as b does.
+double prefers(const RgbImage& w, const pc::Frame& a, const pc::Frame& b, int x0, int y0, int width, int height) {
+  int closer_to_a = 0, total = 0;
+  for (int y = y0; y < y0 + height; ++y)
+    for (int x = x0; x < x0 + width; ++x) {
+      const uint32_t ca = a.rgb[a.pixels[size_t(y) * 640 + size_t(x)] & 15];
+      const uint32_t cb = b.rgb[b.pixels[size_t(y) * 640 + size_t(x)] & 15];
+      if (distance(ca, cb) < 150) continue;
+      ++total;
+      const uint32_t got = window_at(w, x, y);
+      if (distance(got, ca) < distance(got, cb)) ++closer_to_a;
+    }
+  return total ? double(closer_to_a) / total : 0.0;
+}
+
+// Mean colour distance over a board cell of the window against a cell of
+// the picture.
+double cell_distance(const RgbImage& w, int wx0, int wy0, const pc::Frame& f, int fx0, int fy0) {
+  long sum = 0;
+  for (int y = 4; y < 44; ++y)
+    for (int x = 4; x < 44; ++x)
+      sum += distance(window_at(w, wx0 + x, wy0 + y), f.rgb[f.pixels[size_t(fy0 + y) * 640 + size_t(fx0 + x)] & 15]);
+  return double(sum) / (40.0 * 40.0);
+}
+
+// Pixel corner of board cell (column, row) on the turned 8 by 8 VGA board.
+int cell_x(int column) { return 8 + (8 - column) * 48; }
+int cell_y(int row) { return 18 + (8 - row) * 48; }
+
+class GameWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!start_xvfb()) xserver = {};
+  }
+  static void TearDownTestSuite() {
+    if (xserver.pid > 0) {
+      kill(xserver.pid, SIGTERM);
+      waitpid(xserver.pid, nullptr, 0);
+    }
+    xserver = {};
+  }
+  void SetUp() override {
+    if (xserver.pid == 0) GTEST_SKIP() << "Xvfb could not be started";
+  }
+};
+
+TEST_F(GameWindow, TitleBoardAndClosingPagesThenTheWindowCloses) {
+  GameProcess game;
+  ASSERT_TRUE(game.start());
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the memory line's pause
+  game.shot("start_page");
+
+  // The title screen's settings line, before and after F4.
+  game.keys("v");
+  RgbImage w = game.shot("title");
+  const pc::Frame title = headless_picture("idle\nkey v\nidle\n");
+  const pc::Frame wider = headless_picture("idle\nkey v\nidle\nkey F4\nidle\n");
+  const int line_y = (26 - 1) * 16;
+  EXPECT_GT(agreement(w, title, 40, line_y, 580, 16), 0.9);
+  EXPECT_GT(agreement(w, title, 40, 8 * 16, 560, 160), 0.9);  // the introduction text
+  game.keys("F4");
+  w = game.shot("title_width_9");
+  EXPECT_GT(agreement(w, wider, 40, line_y, 580, 16), 0.9);
+  EXPECT_GT(prefers(w, wider, title, 40, line_y, 580, 16), 0.8);  // "Width:9" and "Men:13"
+  game.keys("F3");
+
+  // The board, then White's man from 5,3 to 6,4 and the computer's answer.
+  game.keys("space", 800);
+  const pc::Frame board = headless_picture("idle\nkey v\nidle\nkey Space\nidle\n");
+  w = game.shot("board");
+  EXPECT_GT(agreement(w, board, 8, 18, 384, 384), 0.9);
+  EXPECT_GT(agreement(w, board, 8 * 51, 0, 8 * 28, 16 * 22), 0.9);  // the panel
+  game.keys("1 Return 7", 3000);
+  game.keys("8 8");  // the cursor off the squares compared
+  w = game.shot("board_after_move");
+  const double white_man = cell_distance(w, cell_x(6), cell_y(4), board, cell_x(5), cell_y(3));
+  const double empty = cell_distance(w, cell_x(5), cell_y(3), board, cell_x(6), cell_y(4));
+  const double unchanged = cell_distance(w, cell_x(6), cell_y(4), board, cell_x(6), cell_y(4));
+  EXPECT_LT(white_man, 30) << "the man on 6,4";
+  EXPECT_LT(empty, 30) << "5,3 empty";
+  EXPECT_GT(unchanged, 60) << "6,4 changed";
+  // The computer's report appeared in the panel (rows 5 to 10), which was
+  // empty before the move.
+  EXPECT_LT(agreement(w, board, 8 * 51, 4 * 16, 8 * 20, 6 * 16), 0.5);
+
+  // ESC leaves the game, ESC on the title screen starts the closing pages.
+  game.keys("Escape", 800);
+  w = game.shot("title_again");
+  EXPECT_GT(agreement(w, title, 40, line_y, 580, 16), 0.9);
+  game.keys("Escape", 800);
+  w = game.shot("advert_page");
+  const pc::Frame advert = headless_picture("idle\nkey v\nidle\nkey Esc\nidle\n");
+  EXPECT_GT(agreement(w, advert, 0, 0, 640, 448), 0.9);
+
+  std::string error;
+  ASSERT_TRUE(send_close_request(xserver.display, game.window, error)) << error;
+  EXPECT_TRUE(game.ends_within(std::chrono::milliseconds(3000)));
+}
+
+// The computer thinks for seconds on a board without opening book; closing
+// the window ends the program long before that.
+TEST_F(GameWindow, ClosingWhileTheComputerThinksEndsAtOnce) {
+  GameProcess game;
+  ASSERT_TRUE(game.start());
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  game.keys("v F4 space", 800);
+  game.keys("1 Return 7", 1000);
+  game.shot("thinking");
+  std::string error;
+  const auto asked = Clock::now();
+  ASSERT_TRUE(send_close_request(xserver.display, game.window, error)) << error;
+  EXPECT_TRUE(game.ends_within(std::chrono::milliseconds(1500)));
+  EXPECT_LT(Clock::now() - asked, std::chrono::milliseconds(1500));
+}
+
+} // namespace

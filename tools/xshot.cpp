@@ -1,0 +1,117 @@
+#include "tools/xshot.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <png.h>
+
+#include <cstdio>
+
+namespace {
+
+// The position of a mask's lowest set bit and the mask moved down to bit 0.
+int shift_of(unsigned long mask) {
+  int s = 0;
+  while (mask && !(mask & 1)) {
+    mask >>= 1;
+    ++s;
+  }
+  return s;
+}
+
+uint32_t channel(unsigned long pixel, unsigned long mask) {
+  if (!mask) return 0;
+  const int s = shift_of(mask);
+  const unsigned long max = mask >> s;
+  return uint32_t(((pixel & mask) >> s) * 255 / max);
+}
+
+} // namespace
+
+bool capture_window(const std::string& display_name, unsigned long window, RgbImage& out, std::string& error) {
+  Display* d = XOpenDisplay(display_name.c_str());
+  if (!d) {
+    error = "cannot open display " + display_name;
+    return false;
+  }
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(d, Window(window), &attributes)) {
+    error = "no such window";
+    XCloseDisplay(d);
+    return false;
+  }
+  XImage* image = XGetImage(d, Window(window), 0, 0, unsigned(attributes.width), unsigned(attributes.height),
+                            AllPlanes, ZPixmap);
+  if (!image) {
+    error = "cannot read the window";
+    XCloseDisplay(d);
+    return false;
+  }
+  out.width = attributes.width;
+  out.height = attributes.height;
+  out.pixels.assign(size_t(out.width) * size_t(out.height), 0);
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) {
+      const unsigned long p = XGetPixel(image, x, y);
+      out.pixels[size_t(y) * size_t(out.width) + size_t(x)] =
+          channel(p, image->red_mask) << 16 | channel(p, image->green_mask) << 8 | channel(p, image->blue_mask);
+    }
+  XDestroyImage(image);
+  XCloseDisplay(d);
+  return true;
+}
+
+bool display_answers(const std::string& display_name) {
+  Display* d = XOpenDisplay(display_name.c_str());
+  if (!d) return false;
+  XCloseDisplay(d);
+  return true;
+}
+
+bool write_rgb_png(const RgbImage& image, const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<png_byte> row(size_t(image.width) * 3);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const uint32_t p = image.at(x, y);
+      row[size_t(x) * 3] = png_byte(p >> 16);
+      row[size_t(x) * 3 + 1] = png_byte(p >> 8);
+      row[size_t(x) * 3 + 2] = png_byte(p);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(f) == 0;
+}
+
+bool send_close_request(const std::string& display_name, unsigned long window, std::string& error) {
+  Display* d = XOpenDisplay(display_name.c_str());
+  if (!d) {
+    error = "cannot open display " + display_name;
+    return false;
+  }
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = Window(window);
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  const bool sent = XSendEvent(d, Window(window), False, NoEventMask, &e) != 0;
+  XSync(d, False);
+  XCloseDisplay(d);
+  if (!sent) error = "cannot send to the window";
+  return sent;
+}
