@@ -19,12 +19,20 @@ struct BenchPosition {
 // Start positions of several variants and game types, and middle games and
 // endings from games the engine played against itself.
 constexpr BenchPosition POSITIONS[] = {
-    {8, 8, 1, 12, NORMAL, nullptr, 200},
-    {8, 8, 1, 12, KAMIKAZI, nullptr, 160},
-    {8, 8, 1, 12, KING_RACE, nullptr, 160},
-    {10, 10, 1, 20, NORMAL, nullptr, 140},
-    {6, 6, 0, 6, NORMAL, nullptr, 200},
-    {8, 8, 0, 12, NORMAL, nullptr, 160},
+    {8, 8, 1, 12, NORMAL, nullptr, 115},
+    {8, 8, 1, 12, KAMIKAZI, nullptr, 120},
+    {8, 8, 1, 12, KING_RACE, nullptr, 115},
+    {10, 10, 1, 20, NORMAL, nullptr, 105},
+    {6, 6, 1, 6, NORMAL, nullptr, 130},
+    {8, 8, 0, 12, NORMAL, nullptr, 110},
+    {8, 8, 1, 12, NORMAL, "W:W18,20,21,24,25,26,27,29,30,31,32:B2,3,4,6,7,8,9,10,11,14,15", 110},
+    {8, 8, 1, 12, NORMAL, "W:WK7,18,26,29,30:B2,6,9,10,K31", 110},
+    {8, 8, 1, 12, NORMAL, "W:WK4,K15,23:B5,9,26,K29", 110},
+    {8, 8, 1, 12, NORMAL, "W:WK4,K6,K14:B9,K22,K25,K29", 115},
+    {10, 10, 1, 20, NORMAL,
+     "W:W21,24,28,29,31,32,34,35,36,37,38,39,40,42,45,46,48:B2,3,5,7,8,10,11,12,13,14,15,16,17,18,20,23,30", 95},
+    {8, 8, 1, 12, KAMIKAZI, "B:W17,22,24,25,28,30,31,32:B1,2,3,5,6,7,9,10,12", 115},
+    {6, 6, 1, 6, NORMAL, "W:WK2,K3,16:B15,K17,K18", 120},
 };
 
 } // namespace

@@ -35,6 +35,20 @@ std::string steps_text(int16_t first, int16_t last) {
   return text;
 }
 
+// The position in the --fen notation, with the side that moves next.
+std::string position_text() {
+  std::string side_lists[2];
+  for (int n = 1; n <= geometry.playable_count; ++n) {
+    const int16_t code = position.board[geometry.numbered_square[n]];
+    if (code <= 0) continue;
+    std::string& list = side_lists[(code & WHITE) ? 0 : 1];
+    if (!list.empty()) list += ',';
+    if (code & KING_BIT) list += 'K';
+    list += std::to_string(n);
+  }
+  return std::string(position.side_to_move == WHITE ? "W" : "B") + ":W" + side_lists[0] + ":B" + side_lists[1];
+}
+
 void play_game(const SearchOptions& o, const Position& start, PlayTotals& totals, std::FILE* out) {
   setup_new_game();
   position = start;
@@ -68,10 +82,10 @@ void play_game(const SearchOptions& o, const Position& start, PlayTotals& totals
       totals.worst_ratio = std::max(totals.worst_ratio, double(used) / double(budget));
     }
     if (!o.quiet)
-      std::fprintf(out, "%d. %s %s score %d pos %u maxply %u iq %d ticks %d budget %d\n", moves_played + 1,
+      std::fprintf(out, "%d. %s %s score %d pos %u maxply %u iq %d ticks %d budget %d fen %s\n", moves_played + 1,
                    side == WHITE ? "white" : "black", steps_text(int16_t(before + 1), record.record_length).c_str(),
                    st.best_score[1], st.positions_evaluated, unsigned(st.max_ply_reached), engine_settings.iq_level,
-                   int(used), int(budget));
+                   int(used), int(budget), position_text().c_str());
   }
   totals.moves += moves_played;
   ++totals.games;
