@@ -135,11 +135,17 @@ void search_node() {
   if (p <= es.best_line_depth) st.best_line[p][p] = 0;
 
   if (!record.capture_pending) {
+    // A quiet node beyond the depth limit is a leaf, so there only captures
+    // need listing: the count-only scan lists them and merely counts steps.
+    const bool leaf_unless_capture = st.effort > es.iq_level && p > 1;
     const int generations = es.double_generation ? 2 : 1;
     for (int g = 0; g < generations; ++g) {
       m.capture_found = 0;
       m.pieces_to_visit = side == WHITE ? white : black;
-      generate_moves();
+      if (leaf_unless_capture)
+        count_moves();
+      else
+        generate_moves();
     }
   } else {
     m.capture_found = 1;

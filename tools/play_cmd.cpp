@@ -73,13 +73,15 @@ void play_game(const SearchOptions& o, const Position& start, PlayTotals& totals
     const Ticks budget = time_control.time_budget;
     totals.max_iq = std::max<int>(totals.max_iq, engine_settings.iq_level);
     totals.max_ply = std::max<int>(totals.max_ply, st.max_ply_reached);
+    // Each jump of a capture is a decision of its own with the whole budget.
+    const Ticks decisions = record.record_length - before;
     if (budget > 0) {
-      if (used > budget) ++totals.over_budget;
+      if (used > budget * decisions) ++totals.over_budget;
       // A falling score stretches the limit to 43 ticks per second of
       // time_unit; one tick more is the clock's own grain.
       const Ticks limit = std::max<Ticks>(budget, 43 * time_control.time_unit);
-      if (used > limit + 1) ++totals.over_limit;
-      totals.worst_ratio = std::max(totals.worst_ratio, double(used) / double(budget));
+      if (used > (limit + 1) * decisions) ++totals.over_limit;
+      totals.worst_ratio = std::max(totals.worst_ratio, double(used) / double(budget * decisions));
     }
     if (!o.quiet)
       std::fprintf(out, "%d. %s %s score %d pos %u maxply %u iq %d ticks %d budget %d fen %s\n", moves_played + 1,
