@@ -43,7 +43,8 @@ std::string snapshot_path(const std::string& name) {
 bool start_xvfb() {
   for (int n = 71; n < 99; ++n) {
     if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-    const std::string name = ":" + std::to_string(n);
+    std::string name = std::to_string(n);
+    name.insert(name.begin(), ':');
     const pid_t pid = fork();
     if (pid < 0) return false;
     if (pid == 0) {
