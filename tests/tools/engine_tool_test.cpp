@@ -160,7 +160,7 @@ ToolRun run_program(const std::string& args) {
 TEST(EngineProgram, BadArgumentsAndPositionsExitWithStatusTwo) {
   const char* cases[] = {
       "",
-      "search",
+      "solve",
       "perft --depth 3 --speed 2",
       "--width 11 perft --depth 1",
       "--height 3 moves",
