@@ -208,6 +208,8 @@ class Stream {
   }
 
   int pick(int n) { return int(rng_() % uint32_t(n)); }
+  // A fresh machine starts its clock at 0 again.
+  void restart() { next_us_ = 0; }
 
  private:
   std::mt19937 rng_;
@@ -241,6 +243,7 @@ inline Report run(uint32_t seed, uint64_t events, int stall_seconds = 120) {
     cfg.mouse_installed = stream.pick(10) != 0;
     cfg.has_retrace = stream.pick(10) != 0;
     m.reset(cfg);
+    stream.restart();
     game_test::reset_program_state();
     // Mostly a variant as the title screen could have left it from before.
     if (stream.pick(10) < 7) {
