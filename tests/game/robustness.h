@@ -161,6 +161,33 @@ inline void check_invariants(pc::PollKind kind) {
   if (!same) fail("the record of " + std::to_string(record.record_length) + " steps does not replay to the board");
 }
 
+// The game as it stood, for a failure's report.
+inline std::string describe_game() {
+  std::string d = "variant " + std::to_string(variant.width) + "x" + std::to_string(variant.height) + " corner " +
+                  std::to_string(variant.corner) + " men " + std::to_string(variant.men_per_side) + " type " +
+                  std::to_string(int(variant.game_type)) + ", side " + std::to_string(position.side_to_move) +
+                  ", standard start " + std::to_string(position.standard_start) + ", capture pending " +
+                  std::to_string(record.capture_pending) + ", record";
+  for (int i = 1; i <= record.record_length && i <= MAX_RECORD; ++i)
+  {
+    d += ' ';
+    d += std::to_string(record_from(record.game_record[i]));
+    d += '-';
+    d += std::to_string(record_to(record.game_record[i]));
+  }
+  d += "\nboard (top row first):";
+  for (int r = variant.height; r >= 1; --r) {
+    d += "\n  ";
+    for (int c = 1; c <= variant.width; ++c) {
+      const int16_t code = position.board[square_at(c, r)];
+      d += code == OFF_BOARD ? ' ' : code == EMPTY ? '.' : code == WHITE_MAN ? 'w' : code == WHITE_KING ? 'W'
+         : code == BLACK_MAN ? 'b' : code == BLACK_KING ? 'B' : '?';
+    }
+  }
+  d += "\ncomputer's choice " + std::to_string(search.killer_from[1]) + " step " + std::to_string(search.killer_step[1]);
+  return d;
+}
+
 // ---- the input stream --------------------------------------------------------
 
 // Every key the program knows, and then some: scan codes come as extended keys.
@@ -271,7 +298,8 @@ inline Report run(uint32_t seed, uint64_t events, int stall_seconds = 120) {
     // pages. A fatal stop ends it in the graphics mode with its message.
     if (!stopped && report.failure.empty() && (m.mode() != pc::MODE_TEXT || status != 0))
       report.failure = "the program ended in mode " + std::to_string(m.mode()) + " with status " +
-                       std::to_string(status) + " (a fatal stop?)";
+                       std::to_string(status) + (search.fatal_message ? std::string(": ") + search.fatal_message : "") +
+                       "\n" + describe_game();
   }
   running = false;
   watchdog.join();
