@@ -44,7 +44,9 @@ static void animate(Square from, Square to, int16_t code_before, int16_t show) {
 }
 
 int16_t make_move(Square from, Square to, int16_t show) {
-  if (is_legal_move(from, to) == 0) return 1;
+  // A negative destination asks is_legal_move for "any step"; a move needs a
+  // real one.
+  if (to < 0 || to >= BOARD_SIZE || is_legal_move(from, to) == 0) return 1;
   int16_t* board = position.board;
   const bool jump = moves.capture_found != 0;
   const Square taken = Square(from + (to - from) / 2);

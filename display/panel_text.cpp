@@ -29,10 +29,18 @@ void put_square_name(int16_t column, int16_t row) {
   put_char(' ');
 }
 
+namespace {
+// The number of a square, 0 for anything that is not one (the search names
+// an abandoned best move by square -1).
+int16_t number_of(int32_t square) {
+  return square >= 0 && square < BOARD_SIZE ? geometry.square_number[square] : 0;
+}
+} // namespace
+
 void put_move_text(Square square, int16_t step) {
   text.output_count = 0;
-  put_int(geometry.square_number[square]);
+  put_int(number_of(square));
   put_char('-');
-  put_int(geometry.square_number[square + step]);
+  put_int(number_of(int32_t(square) + step));
   pad_to(5);
 }

@@ -104,7 +104,8 @@ void check_clock_in_tree() {
   const Ticks elapsed = read_ticks() - tc.search_start;
   // After a root move the limit reaches 43 ticks per second of time_unit at
   // most; a root move that runs past that and the budget is cut short.
-  if (elapsed > tc.time_budget && elapsed > 43 * tc.time_unit) st.abort_state = ABORT_BY_TIME;
+  if (elapsed > tc.time_budget && elapsed > 43 * tc.time_unit && st.abort_state != ABORT_BY_USER)
+    st.abort_state = ABORT_BY_TIME;
 }
 
 void after_root_move(int16_t i) {
@@ -141,6 +142,8 @@ void after_root_move(int16_t i) {
     put_int(int16_t(st.max_ply_reached));
     put_text(" Ply  ");
   }
+  // ESC stands: neither limit below may turn it into a move to play.
+  if (st.abort_state == ABORT_BY_USER) return;
   if (tc.time_budget != 0 && tc.elapsed_ticks > tc.time_budget) {
     // How far the score has fallen for the side to move since the last
     // iteration; a falling score buys up to 2.4 times the budget. Wide

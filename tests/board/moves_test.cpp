@@ -62,6 +62,8 @@ TEST_F(Referee, RefusedMoveChangesNothing) {
   Board before;
   std::copy(std::begin(position.board), std::end(position.board), before);
   EXPECT_EQ(make_move(sq(22), sq(17), 1), 1);
+  // "Any destination" is for the legality question only: no step is made.
+  EXPECT_EQ(make_move(sq(22), -1, 1), 1);
   EXPECT_TRUE(std::equal(std::begin(before), std::end(before), position.board));
   EXPECT_EQ(record.record_length, 0);
   EXPECT_TRUE(Recorder::calls.empty());

@@ -135,7 +135,7 @@ TEST(PutMoveText, NumbersJoinedAndPaddedToFive) {
     int from, to;
     const char* shown;
   };
-  const Case cases[] = {{9, 13, "9-13 "}, {22, 31, "22-31"}, {1, 5, "1-5  "}};
+  const Case cases[] = {{9, 13, "9-13 "}, {22, 31, "22-31"}, {1, 5, "1-5  "}, {0, 0, "0-0  "}};
   variant = VariantSettings{};
   setup_new_game();
   for (const Case& c : cases) {
@@ -144,8 +144,9 @@ TEST(PutMoveText, NumbersJoinedAndPaddedToFive) {
     for (int i = 0; i < 8; ++i) put_char('x');
     set_cursor(1, 1);
     text.output_count = 40;
-    const Square from = geometry.numbered_square[c.from];
-    put_move_text(from, int16_t(geometry.numbered_square[c.to] - from));
+    // Number 0 stands for the square -1 of an abandoned search's best move.
+    const Square from = c.from ? geometry.numbered_square[c.from] : Square(-1);
+    put_move_text(from, c.from ? int16_t(geometry.numbered_square[c.to] - from) : 0);
     EXPECT_EQ(row_prefix(1, 6), std::string(c.shown) + "x");
     EXPECT_EQ(text.output_count, 5);
   }

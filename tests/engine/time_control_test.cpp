@@ -125,6 +125,23 @@ TEST_F(TimeControlTest, EscapeLeavesNoMove) {
   EXPECT_EQ(search.killer_from[1], -1);
 }
 
+// ESC read after a root move that also ran past the hard limit: the search
+// is abandoned, not ended with the best move, which ESC has just cleared.
+TEST_F(TimeControlTest, EscapeWinsOverTheHardLimitAtTheSameRootMove) {
+  engine_settings.time_per_move = 1;
+  compute_time_budget();
+  start_search_clock();
+  while (read_ticks() - time_control.search_start <= 43) {
+  }
+  reset_move_lists();
+  generate_moves();
+  search.frame[1].move_count = moves.move_count;
+  pc::machine().push_key(27, 0);
+  after_root_move(1);
+  EXPECT_EQ(search.abort_state, ABORT_BY_USER);
+  EXPECT_EQ(search.killer_from[1], -1);
+}
+
 // Inside the tree the clock is read every 4096 positions once an iteration
 // has finished. A root move that runs past the hard limit's widest reach
 // (the budget, and 43 ticks per second of time_unit) is cut short; one cut
