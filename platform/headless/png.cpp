@@ -7,8 +7,8 @@
 
 namespace pc {
 
-bool write_png(const Frame& frame, const std::string& path) {
-  if (frame.width <= 0 || frame.height <= 0) return false;
+bool write_rgb_png(int width, int height, const uint32_t* rgb, const std::string& path) {
+  if (width <= 0 || height <= 0) return false;
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -19,22 +19,28 @@ bool write_png(const Frame& frame, const std::string& path) {
     return false;
   }
   png_init_io(png, f);
-  png_set_IHDR(png, info, frame.width, frame.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  std::vector<png_byte> row(frame.width * 3);
-  for (int y = 0; y < frame.height; ++y) {
-    for (int x = 0; x < frame.width; ++x) {
-      uint32_t c = frame.rgb[frame.pixels[y * frame.width + x] & 15];
-      row[x * 3] = png_byte(c >> 16);
-      row[x * 3 + 1] = png_byte(c >> 8);
-      row[x * 3 + 2] = png_byte(c);
+  std::vector<png_byte> row(size_t(width) * 3);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      uint32_t c = rgb[size_t(y) * size_t(width) + size_t(x)];
+      row[size_t(x) * 3] = png_byte(c >> 16);
+      row[size_t(x) * 3 + 1] = png_byte(c >> 8);
+      row[size_t(x) * 3 + 2] = png_byte(c);
     }
     png_write_row(png, row.data());
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return std::fclose(f) == 0;
+}
+
+bool write_png(const Frame& frame, const std::string& path) {
+  std::vector<uint32_t> rgb(frame.pixels.size());
+  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = frame.rgb[frame.pixels[i] & 15];
+  return write_rgb_png(frame.width, frame.height, rgb.data(), path);
 }
 
 } // namespace pc

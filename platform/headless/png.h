@@ -1,12 +1,17 @@
-// Writes a captured frame as a PNG file with its exact pixels.
+// Writes pictures as PNG files with their exact pixels.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/machine.h"
 
 namespace pc {
 
+// A captured frame of the machine, in the colours it shows.
 bool write_png(const Frame& frame, const std::string& path);
+
+// Any picture of width x height pixels given as 0xRRGGBB, rows top first.
+bool write_rgb_png(int width, int height, const uint32_t* rgb, const std::string& path);
 
 } // namespace pc

@@ -1,6 +1,8 @@
 // The headless machine: its script language and a program played by a script.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -99,8 +101,10 @@ int echo_program() {
 class Headless : public ::testing::Test {
  protected:
   void SetUp() override {
+    // One folder per process and test, so that test runs side by side do not meet.
     dir_ = std::filesystem::temp_directory_path() /
-           ("zorb_headless_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("zorb_headless_" + std::to_string(getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
