@@ -251,14 +251,12 @@ void Machine::api_mouse_show() {
   if (!mouse_driver_) return;
   // A show beyond the hides has no effect.
   if (mouse_hide_count_.load() > 0) mouse_hide_count_.fetch_sub(1);
-  mark_video_change();
 }
 
 void Machine::api_mouse_hide() {
   check_stop();
   if (!mouse_driver_) return;
   mouse_hide_count_.fetch_add(1);
-  mark_video_change();
 }
 
 int Machine::api_mouse_state(int& x, int& y) {

@@ -152,6 +152,13 @@ class Machine {
     video_generation_.fetch_add(1, std::memory_order_relaxed);
     activity_ = true;
   }
+  // Marks a change only if a write since the last call altered video memory:
+  // a program that redraws the same picture again and again changes nothing.
+  void flush_video_change() {
+    if (!memory_changed_) return;
+    memory_changed_ = false;
+    mark_video_change();
+  }
   void check_stop();
   int text_rows() const;
   void clear_screen();
@@ -160,12 +167,20 @@ class Machine {
   void speaker_update();
   void vga_write(uint32_t offset, uint8_t value);
   uint8_t b800(uint32_t offset) const { return cga_mem_[offset & 0x7FFF].load(std::memory_order_relaxed); }
-  void set_b800(uint32_t offset, uint8_t v) { cga_mem_[offset & 0x7FFF].store(v, std::memory_order_relaxed); }
+  void set_b800(uint32_t offset, uint8_t v) {
+    auto& cell = cga_mem_[offset & 0x7FFF];
+    if (cell.load(std::memory_order_relaxed) == v) return;
+    cell.store(v, std::memory_order_relaxed);
+    memory_changed_ = true;
+  }
   uint8_t plane(int p, uint32_t offset) const {
     return vga_planes_[p][offset & 0xFFFF].load(std::memory_order_relaxed);
   }
   void set_plane(int p, uint32_t offset, uint8_t v) {
-    vga_planes_[p][offset & 0xFFFF].store(v, std::memory_order_relaxed);
+    auto& cell = vga_planes_[p][offset & 0xFFFF];
+    if (cell.load(std::memory_order_relaxed) == v) return;
+    cell.store(v, std::memory_order_relaxed);
+    memory_changed_ = true;
   }
   uint32_t rgb_of_dac(int reg) const;
 
@@ -184,6 +199,7 @@ class Machine {
   std::atomic<int> cursor_row_{0};
   std::atomic<int> cursor_column_{0};
   std::atomic<uint64_t> video_generation_{0};
+  bool memory_changed_ = false;
   uint8_t seq_index_ = 0;
   uint8_t map_mask_ = 0x0F;
   uint8_t gc_index_ = 0;

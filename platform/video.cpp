@@ -106,15 +106,20 @@ void Machine::api_set_mode(int mode) {
   clear_screen();
   cursor_row_.store(0);
   cursor_column_.store(0);
+  memory_changed_ = false;
   mark_video_change();
 }
 
 
 void Machine::api_set_cursor(int row, int column) {
   check_stop();
-  cursor_row_.store(std::clamp(row, 0, text_rows() - 1));
-  cursor_column_.store(std::clamp(column, 0, TEXT_COLUMNS - 1));
-  mark_video_change();
+  row = std::clamp(row, 0, text_rows() - 1);
+  column = std::clamp(column, 0, TEXT_COLUMNS - 1);
+  // Only the text mode shows the cursor.
+  bool moved = row != cursor_row_.load() || column != cursor_column_.load();
+  cursor_row_.store(row);
+  cursor_column_.store(column);
+  if (moved && mode() == MODE_TEXT) mark_video_change();
 }
 
 void Machine::api_get_cursor(int& row, int& column) {
@@ -126,17 +131,16 @@ void Machine::api_get_cursor(int& row, int& column) {
 void Machine::api_set_palette_register(int reg, int value) {
   check_stop();
   if (reg < 0 || reg > 15) return;
-  palette_[reg].store(uint8_t(value & 63), std::memory_order_relaxed);
-  mark_video_change();
+  if (palette_[reg].exchange(uint8_t(value & 63), std::memory_order_relaxed) != (value & 63)) mark_video_change();
 }
 
 void Machine::api_set_dac_register(int reg, int r, int g, int b) {
   check_stop();
   if (reg < 0 || reg > 255) return;
-  dac_[reg][0].store(uint8_t(r & 63), std::memory_order_relaxed);
-  dac_[reg][1].store(uint8_t(g & 63), std::memory_order_relaxed);
-  dac_[reg][2].store(uint8_t(b & 63), std::memory_order_relaxed);
-  mark_video_change();
+  bool changed = false;
+  const int rgb[3] = {r & 63, g & 63, b & 63};
+  for (int c = 0; c < 3; ++c) changed |= dac_[reg][c].exchange(uint8_t(rgb[c]), std::memory_order_relaxed) != rgb[c];
+  if (changed) mark_video_change();
 }
 
 // ---- teletype ----------------------------------------------------------------
@@ -214,9 +218,11 @@ void Machine::api_teletype(uint8_t ch, uint8_t colour) {
         line_feed();
       }
   }
+  bool moved = row != cursor_row_.load() || column != cursor_column_.load();
   cursor_row_.store(row);
   cursor_column_.store(column);
-  mark_video_change();
+  if (moved && mode() == MODE_TEXT) memory_changed_ = true;
+  flush_video_change();
 }
 
 // ---- video memory -------------------------------------------------------------
@@ -241,7 +247,7 @@ void Machine::api_poke(uint16_t segment, uint16_t offset, uint8_t value) {
   } else {
     return;
   }
-  mark_video_change();
+  flush_video_change();
 }
 
 uint8_t Machine::api_peek(uint16_t segment, uint16_t offset) {
