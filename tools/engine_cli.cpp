@@ -88,7 +88,7 @@ std::string parse_arguments(int argc, const char* const* argv, Arguments& a) {
       return "unknown flag " + arg;
     }
   }
-  if (a.command.empty()) return "no command (perft or moves)";
+  if (a.command.empty()) return "no command (perft, moves, search, eval, bench or play)";
   if (a.width < MIN_BOARD_SIDE || a.width > MAX_BOARD_SIDE) return "width must be 4 to 10";
   if (a.height < MIN_BOARD_SIDE || a.height > MAX_BOARD_SIDE) return "height must be 4 to 10";
   if (a.corner != 0 && a.corner != 1) return "corner must be 0 or 1";
