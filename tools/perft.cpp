@@ -4,6 +4,122 @@
 
 namespace {
 
+// The standard board's pieces as sets, one bit per square (row 1 column 1 is
+// bit 0, eight bits a row), kept in step with the board by make_step so that
+// a position without captures is counted and walked with a few shifts. The
+// board's lists are still used wherever there is a capture.
+uint64_t square_bit[BOARD_SIZE];
+Square bit_square[64];
+uint64_t piece_set[6];  // indexed by piece code
+bool use_sets = false;
+
+constexpr uint64_t NOT_COLUMN_1 = ~0x0101010101010101ULL;
+constexpr uint64_t NOT_COLUMN_8 = ~0x8080808080808080ULL;
+
+// The squares reached from `set` one step away in each direction.
+inline uint64_t to_lower_left(uint64_t set) { return (set & NOT_COLUMN_1) >> 9; }
+inline uint64_t to_lower_right(uint64_t set) { return (set & NOT_COLUMN_8) >> 7; }
+inline uint64_t to_higher_left(uint64_t set) { return (set & NOT_COLUMN_1) << 7; }
+inline uint64_t to_higher_right(uint64_t set) { return (set & NOT_COLUMN_8) << 9; }
+
+void build_sets() {
+  use_sets = geometry.standard_board != 0 && geometry.stride == 10;
+  for (int s = 0; s < BOARD_SIZE; ++s) {
+    const int row = s / 10, column = s % 10;
+    const bool inside = row >= 1 && row <= 8 && column >= 1 && column <= 8;
+    square_bit[s] = inside ? 1ULL << ((row - 1) * 8 + column - 1) : 0;
+    if (inside) bit_square[(row - 1) * 8 + column - 1] = Square(s);
+  }
+  for (uint64_t& set : piece_set) set = 0;
+  if (!use_sets) return;
+  for (int s = 0; s < BOARD_SIZE; ++s) {
+    const int16_t piece = position.board[s];
+    if (piece >= BLACK_MAN && piece <= WHITE_KING) piece_set[piece] |= square_bit[s];
+  }
+}
+
+// The side's men and kings, the enemy's, and the empty squares.
+struct SideSets {
+  uint64_t men, kings, enemy_men, enemy_all, empty;
+};
+
+[[gnu::always_inline]] inline SideSets side_sets(Side side) {
+  const Side enemy = opponent(side);
+  SideSets s;
+  s.men = piece_set[side];
+  s.kings = piece_set[side | KING_BIT];
+  s.enemy_men = piece_set[enemy];
+  s.enemy_all = s.enemy_men | piece_set[enemy | KING_BIT];
+  s.empty = ~(s.men | s.kings | s.enemy_all);
+  return s;
+}
+
+// Whether the side has a jump; men jump forward over men only, kings over
+// any piece in all four directions.
+template <Side SIDE>
+[[gnu::always_inline]] inline bool has_capture(const SideSets& s) {
+  const uint64_t lower_men = SIDE == BLACK ? s.men : 0, higher_men = SIDE == BLACK ? 0 : s.men;
+  const uint64_t lower_left = to_lower_left(to_lower_left(lower_men) & s.enemy_men) |
+                              to_lower_left(to_lower_left(s.kings) & s.enemy_all);
+  const uint64_t lower_right = to_lower_right(to_lower_right(lower_men) & s.enemy_men) |
+                               to_lower_right(to_lower_right(s.kings) & s.enemy_all);
+  const uint64_t higher_left = to_higher_left(to_higher_left(higher_men) & s.enemy_men) |
+                               to_higher_left(to_higher_left(s.kings) & s.enemy_all);
+  const uint64_t higher_right = to_higher_right(to_higher_right(higher_men) & s.enemy_men) |
+                                to_higher_right(to_higher_right(s.kings) & s.enemy_all);
+  return ((lower_left | lower_right | higher_left | higher_right) & s.empty) != 0;
+}
+
+// Without a population count instruction in the target the builtin is a
+// library call, which costs more than this.
+inline int bits_in(uint64_t x) {
+  x = x - ((x >> 1) & 0x5555555555555555ULL);
+  x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return int((x * 0x0101010101010101ULL) >> 56);
+}
+
+// Lists the jumps of the given men and kings of SIDE as captures, as the
+// generator would list them but in another order, which no count depends on.
+template <Side SIDE>
+[[gnu::always_inline]] inline int16_t list_jumps(const SideSets& s, uint64_t men, uint64_t kings) {
+  int16_t* from_list = moves.move_from;
+  int16_t* step_list = moves.move_step;
+  int16_t* order_list = moves.move_order;
+  int16_t n = 0;
+  auto add = [&](uint64_t landing, int back, int16_t jump) {
+    for (; landing; landing &= landing - 1) {
+      ++n;
+      from_list[n] = bit_square[__builtin_ctzll(landing) + back];
+      step_list[n] = jump;
+      order_list[n] = 0;
+    }
+  };
+  const uint64_t lower_men = SIDE == BLACK ? men : 0, higher_men = SIDE == BLACK ? 0 : men;
+  const BoardGeometry& g = geometry;
+  add(to_lower_left((to_lower_left(lower_men) & s.enemy_men) | (to_lower_left(kings) & s.enemy_all)) & s.empty, 18,
+      g.jump_lower_left);
+  add(to_lower_right((to_lower_right(lower_men) & s.enemy_men) | (to_lower_right(kings) & s.enemy_all)) & s.empty,
+      14, g.jump_lower_right);
+  add(to_higher_left((to_higher_left(higher_men) & s.enemy_men) | (to_higher_left(kings) & s.enemy_all)) & s.empty,
+      -14, g.jump_higher_left);
+  add(to_higher_right((to_higher_right(higher_men) & s.enemy_men) | (to_higher_right(kings) & s.enemy_all)) &
+          s.empty,
+      -18, g.jump_higher_right);
+  moves.move_count = n;
+  return n;
+}
+
+// The number of ordinary steps: one per piece and free direction.
+template <Side SIDE>
+[[gnu::always_inline]] inline int count_steps(const SideSets& s) {
+  const uint64_t all = s.men | s.kings;
+  const uint64_t lower = SIDE == BLACK ? all : s.kings;
+  const uint64_t higher = SIDE == BLACK ? s.kings : all;
+  return bits_in(to_lower_left(lower) & s.empty) + bits_in(to_lower_right(lower) & s.empty) +
+         bits_in(to_higher_left(higher) & s.empty) + bits_in(to_higher_right(higher) & s.empty);
+}
+
 // A step or jump made on the board with its piece counts; undone in reverse.
 struct MadeStep {
   Square from, to, middle;
@@ -15,17 +131,22 @@ struct MadeStep {
   int16_t* board = position.board;
   int16_t* count = position.piece_count;
   MadeStep made{from, Square(from + step), Square(from + step / 2), board[from], 0, false};
+  const uint64_t to_bit = square_bit[made.to];
   if (jump) {
     made.taken = board[made.middle];
     board[made.middle] = EMPTY;
     --count[made.taken];
+    piece_set[made.taken] ^= square_bit[made.middle];
   }
   board[from] = EMPTY;
   board[made.to] = made.mover;
+  piece_set[made.mover] ^= square_bit[from] | to_bit;
   if (geometry.crown_row[made.to] == 1 && !(made.mover & KING_BIT)) {
     board[made.to] = int16_t(made.mover | KING_BIT);
     --count[made.mover];
     ++count[made.mover | KING_BIT];
+    piece_set[made.mover] ^= to_bit;
+    piece_set[made.mover | KING_BIT] ^= to_bit;
     made.crowned = true;
   }
   return made;
@@ -34,15 +155,20 @@ struct MadeStep {
 [[gnu::always_inline]] inline void unmake_step(const MadeStep& made) {
   int16_t* board = position.board;
   int16_t* count = position.piece_count;
+  const uint64_t to_bit = square_bit[made.to];
   if (made.crowned) {
     --count[made.mover | KING_BIT];
     ++count[made.mover];
+    piece_set[made.mover | KING_BIT] ^= to_bit;
+    piece_set[made.mover] ^= to_bit;
   }
   board[made.to] = EMPTY;
   board[made.from] = made.mover;
+  piece_set[made.mover] ^= square_bit[made.from] | to_bit;
   if (made.taken) {
     board[made.middle] = made.taken;
     ++count[made.taken];
+    piece_set[made.taken] ^= square_bit[made.middle];
   }
 }
 
@@ -65,7 +191,18 @@ uint64_t complete_jump(Square from, int16_t step, int depth) {
   const MadeStep made = make_step(from, step, true);
   const int16_t parent = open_nested_list(false);
   bool more = false;
-  if (!made.crowned) {
+  if (!made.crowned && use_sets) {
+    const SideSets sets = side_sets(position.side_to_move);
+    const uint64_t at = square_bit[made.to];
+    const uint64_t men = (made.mover & KING_BIT) ? 0 : at, kings = men ^ at;
+    const int16_t found =
+        position.side_to_move == BLACK ? list_jumps<BLACK>(sets, men, kings) : list_jumps<WHITE>(sets, men, kings);
+    if (found) {
+      moves.capture_found = 1;
+      keep_best_captures();
+      more = true;
+    }
+  } else if (!made.crowned) {
     generate_piece_moves(made.to);
     if (moves.capture_found) {
       keep_best_captures();
@@ -91,6 +228,19 @@ uint64_t complete_jump(Square from, int16_t step, int depth) {
 // The moves at the last level: counted without a list unless there are
 // captures, whose complete moves must be walked.
 uint64_t complete_leaves() {
+  if (use_sets) {
+    const SideSets sets = side_sets(position.side_to_move);
+    if (position.side_to_move == BLACK) {
+      if (!has_capture<BLACK>(sets)) return uint64_t(count_steps<BLACK>(sets));
+      list_jumps<BLACK>(sets, sets.men, sets.kings);
+    } else {
+      if (!has_capture<WHITE>(sets)) return uint64_t(count_steps<WHITE>(sets));
+      list_jumps<WHITE>(sets, sets.men, sets.kings);
+    }
+    moves.capture_found = 1;
+    keep_best_captures();
+    return complete_listed(1);
+  }
   moves.capture_found = 0;
   moves.pieces_to_visit = pieces_of(position.side_to_move);
   const int16_t count = count_moves();
@@ -99,7 +249,49 @@ uint64_t complete_leaves() {
   return complete_listed(1);
 }
 
+// The steps that land on `targets`, each made from `back` bits behind its
+// landing square and followed by the opponent's moves. No list is opened: the
+// children's lists may start where this node's would have.
+uint64_t walk_steps(uint64_t targets, int back, int16_t step, int depth) {
+  uint64_t total = 0;
+  for (; targets; targets &= targets - 1) {
+    const MadeStep made = make_step(bit_square[__builtin_ctzll(targets) + back], step, false);
+    switch_side();
+    total += depth == 2 ? complete_leaves() : complete_node(depth - 1);
+    switch_side();
+    unmake_step(made);
+  }
+  return total;
+}
+
+// A node without captures on the standard board, walked from the sets.
+template <Side SIDE>
+uint64_t complete_quiet(const SideSets& s, int depth) {
+  if (depth == 1) return uint64_t(count_steps<SIDE>(s));
+  const uint64_t all = s.men | s.kings;
+  const uint64_t lower = SIDE == BLACK ? all : s.kings;
+  const uint64_t higher = SIDE == BLACK ? s.kings : all;
+  const BoardGeometry& g = geometry;
+  return walk_steps(to_lower_left(lower) & s.empty, 9, g.dir_lower_left, depth) +
+         walk_steps(to_lower_right(lower) & s.empty, 7, g.dir_lower_right, depth) +
+         walk_steps(to_higher_left(higher) & s.empty, -7, g.dir_higher_left, depth) +
+         walk_steps(to_higher_right(higher) & s.empty, -9, g.dir_higher_right, depth);
+}
+
 uint64_t complete_node(int depth) {
+  if (use_sets) {
+    const SideSets sets = side_sets(position.side_to_move);
+    if (position.side_to_move == BLACK) {
+      if (!has_capture<BLACK>(sets)) return complete_quiet<BLACK>(sets, depth);
+      list_jumps<BLACK>(sets, sets.men, sets.kings);
+    } else {
+      if (!has_capture<WHITE>(sets)) return complete_quiet<WHITE>(sets, depth);
+      list_jumps<WHITE>(sets, sets.men, sets.kings);
+    }
+    moves.capture_found = 1;
+    keep_best_captures();
+    return complete_listed(depth);
+  }
   list_legal_moves();
   return complete_listed(depth);
 }
@@ -161,6 +353,7 @@ void prepare() {
   reset_move_lists();
   moves.move_count = 0;
   count_pieces();
+  build_sets();
 }
 
 } // namespace
