@@ -227,19 +227,56 @@ uint64_t complete_jump(Square from, int16_t step, int depth) {
 
 // The moves at the last level: counted without a list unless there are
 // captures, whose complete moves must be walked.
+// Whether the piece making the listed jump `i` may jump on from its landing
+// square, on the board as make_step leaves it (the taken piece removed); a
+// man crowned by the jump stops there.
+template <Side SIDE>
+[[gnu::always_inline]] inline bool jumps_on(const SideSets& s, int16_t i) {
+  const Square from = moves.move_from[i];
+  const int16_t step = moves.move_step[i];
+  const Square to = Square(from + step);
+  const bool king = (position.board[from] & KING_BIT) != 0;
+  if (!king && geometry.crown_row[to] == 1) return false;
+  const uint64_t at = square_bit[to], taken = square_bit[from + step / 2];
+  SideSets after = s;
+  after.men = king ? 0 : at;
+  after.kings = king ? at : 0;
+  after.enemy_men &= ~taken;
+  after.enemy_all &= ~taken;
+  after.empty = (s.empty | square_bit[from] | taken) & ~at;
+  return has_capture<SIDE>(after);
+}
+
+// The captures at the last level. One jump that cannot go on is one move. A
+// best route of one jump means no kept jump goes on (two jumps score more
+// than any one), so the kept jumps are the moves; otherwise they are walked.
+template <Side SIDE>
+uint64_t leaf_captures(const SideSets& s) {
+  const int16_t count = list_jumps<SIDE>(s, s.men, s.kings);
+  moves.capture_found = 1;
+  if (count == 1) return jumps_on<SIDE>(s, 1) ? complete_listed(1) : 1;
+  reset_capture_values();
+  const int16_t best = score_capture_sequences();
+  MoveList& m = moves;
+  int16_t kept = 0;
+  for (int16_t i = 1; i <= count; ++i) {
+    if (m.capture_value[i] != best) continue;
+    ++kept;
+    m.move_from[kept] = m.move_from[i];
+    m.move_step[kept] = m.move_step[i];
+    m.move_order[kept] = m.move_order[i];
+  }
+  m.move_count = kept;
+  if (best < 2 * MAN_POINTS) return uint64_t(kept);
+  return complete_listed(1);
+}
+
 uint64_t complete_leaves() {
   if (use_sets) {
     const SideSets sets = side_sets(position.side_to_move);
-    if (position.side_to_move == BLACK) {
-      if (!has_capture<BLACK>(sets)) return uint64_t(count_steps<BLACK>(sets));
-      list_jumps<BLACK>(sets, sets.men, sets.kings);
-    } else {
-      if (!has_capture<WHITE>(sets)) return uint64_t(count_steps<WHITE>(sets));
-      list_jumps<WHITE>(sets, sets.men, sets.kings);
-    }
-    moves.capture_found = 1;
-    keep_best_captures();
-    return complete_listed(1);
+    if (position.side_to_move == BLACK)
+      return has_capture<BLACK>(sets) ? leaf_captures<BLACK>(sets) : uint64_t(count_steps<BLACK>(sets));
+    return has_capture<WHITE>(sets) ? leaf_captures<WHITE>(sets) : uint64_t(count_steps<WHITE>(sets));
   }
   moves.capture_found = 0;
   moves.pieces_to_visit = pieces_of(position.side_to_move);
