@@ -301,10 +301,60 @@ uint64_t walk_steps(uint64_t targets, int back, int16_t step, int depth) {
   return total;
 }
 
+// The steps landing on `targets` when the opponent's replies are the last
+// level: each reply is counted from the sets as they stand after the step,
+// and the step is made on the board only when the opponent must capture.
+template <Side SIDE>
+uint64_t quiet_leaves(const SideSets& s, uint64_t targets, int back, int16_t step) {
+  constexpr Side ENEMY = opponent(SIDE);
+  constexpr uint64_t far_row = SIDE == BLACK ? 0xFFULL : 0xFFULL << 56;
+  uint64_t total = 0;
+  for (; targets; targets &= targets - 1) {
+    const int landing = __builtin_ctzll(targets);
+    const uint64_t to_bit = 1ULL << landing, from_bit = 1ULL << (landing + back);
+    uint64_t men = s.men, kings = s.kings;
+    if (men & from_bit) {
+      men ^= from_bit;
+      if (to_bit & far_row)
+        kings |= to_bit;
+      else
+        men |= to_bit;
+    } else {
+      kings ^= from_bit | to_bit;
+    }
+    SideSets reply;
+    reply.men = s.enemy_men;
+    reply.kings = s.enemy_all & ~s.enemy_men;
+    reply.enemy_men = men;
+    reply.enemy_all = men | kings;
+    reply.empty = ~(reply.enemy_all | s.enemy_all);
+    if (!has_capture<ENEMY>(reply)) {
+      total += uint64_t(count_steps<ENEMY>(reply));
+      continue;
+    }
+    const MadeStep made = make_step(bit_square[landing + back], step, false);
+    switch_side();
+    total += complete_leaves();
+    switch_side();
+    unmake_step(made);
+  }
+  return total;
+}
+
 // A node without captures on the standard board, walked from the sets.
 template <Side SIDE>
 uint64_t complete_quiet(const SideSets& s, int depth) {
   if (depth == 1) return uint64_t(count_steps<SIDE>(s));
+  if (depth == 2) {
+    const uint64_t all = s.men | s.kings;
+    const uint64_t lower = SIDE == BLACK ? all : s.kings;
+    const uint64_t higher = SIDE == BLACK ? s.kings : all;
+    const BoardGeometry& g = geometry;
+    return quiet_leaves<SIDE>(s, to_lower_left(lower) & s.empty, 9, g.dir_lower_left) +
+           quiet_leaves<SIDE>(s, to_lower_right(lower) & s.empty, 7, g.dir_lower_right) +
+           quiet_leaves<SIDE>(s, to_higher_left(higher) & s.empty, -7, g.dir_higher_left) +
+           quiet_leaves<SIDE>(s, to_higher_right(higher) & s.empty, -9, g.dir_higher_right);
+  }
   const uint64_t all = s.men | s.kings;
   const uint64_t lower = SIDE == BLACK ? all : s.kings;
   const uint64_t higher = SIDE == BLACK ? s.kings : all;
