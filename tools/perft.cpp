@@ -71,12 +71,21 @@ template <Side SIDE>
 }
 
 // Without a population count instruction in the target the builtin is a
-// library call, which costs more than this.
-inline int bits_in(uint64_t x) {
+// library call, which costs more than this. The bits of four sets together:
+// each set is counted in 4-bit fields (at most 4 each), pairs are added there
+// (at most 8), then in bytes (at most 32). The total fits the top byte: it is
+// at most 4 for each piece and at most 4 for each empty square, and the fewer
+// of those are at most 16 of the 32 squares.
+inline uint64_t nibble_counts(uint64_t x) {
   x = x - ((x >> 1) & 0x5555555555555555ULL);
-  x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
-  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-  return int((x * 0x0101010101010101ULL) >> 56);
+  return (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+}
+
+inline int bits_in_four(uint64_t a, uint64_t b, uint64_t c, uint64_t d) {
+  const uint64_t ab = nibble_counts(a) + nibble_counts(b), cd = nibble_counts(c) + nibble_counts(d);
+  const uint64_t bytes = (ab & 0x0F0F0F0F0F0F0F0FULL) + ((ab >> 4) & 0x0F0F0F0F0F0F0F0FULL) +
+                         (cd & 0x0F0F0F0F0F0F0F0FULL) + ((cd >> 4) & 0x0F0F0F0F0F0F0F0FULL);
+  return int((bytes * 0x0101010101010101ULL) >> 56);
 }
 
 // Lists the jumps of the given men and kings of SIDE as captures, as the
@@ -116,8 +125,8 @@ template <Side SIDE>
   const uint64_t all = s.men | s.kings;
   const uint64_t lower = SIDE == BLACK ? all : s.kings;
   const uint64_t higher = SIDE == BLACK ? s.kings : all;
-  return bits_in(to_lower_left(lower) & s.empty) + bits_in(to_lower_right(lower) & s.empty) +
-         bits_in(to_higher_left(higher) & s.empty) + bits_in(to_higher_right(higher) & s.empty);
+  return bits_in_four(to_lower_left(lower) & s.empty, to_lower_right(lower) & s.empty,
+                      to_higher_left(higher) & s.empty, to_higher_right(higher) & s.empty);
 }
 
 // A step or jump made on the board with its piece counts; undone in reverse.
