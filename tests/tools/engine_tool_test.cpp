@@ -9,33 +9,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/tools/engine_tool_run.h"
 #include "tools/engine_cli.h"
 
 namespace {
-
-struct ToolRun {
-  int status;
-  std::string out, err;
-};
-
-std::string read_all(std::FILE* f) {
-  std::rewind(f);
-  std::string text;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-  std::fclose(f);
-  return text;
-}
-
-// The tool's command function, in this process.
-ToolRun run(std::vector<const char*> args) {
-  args.insert(args.begin(), "zorb-engine");
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  const int status = run_engine_tool(int(args.size()), args.data(), out, err);
-  return {status, read_all(out), read_all(err)};
-}
 
 std::string perft_lines(const std::vector<unsigned long long>& counts) {
   std::string text;
