@@ -19,6 +19,14 @@ const char* game_type_text() {
   }
 }
 
+// The title, its trailing padding cut at the screen's last column: a panel
+// that starts at column 64 (a 10-wide board on the two-colour screen) would
+// otherwise wrap the last spaces into the board's top-left cell.
+void put_title(int16_t column) {
+  const char* title = "   ZORBELMANTIKO   ";
+  for (int16_t k = 0; title[k] != 0 && column + k <= 80; ++k) put_headline_char(uint8_t(title[k]));
+}
+
 } // namespace
 
 void draw_panel(int16_t iq_level, int32_t time_per_move) {
@@ -26,7 +34,7 @@ void draw_panel(int16_t iq_level, int32_t time_per_move) {
   set_text_colour(3);
   set_cursor(column, 1);
   text.headline_style = 0x13;
-  put_headline("   ZORBELMANTIKO   ");
+  put_title(column);
   set_text_colour(12);
   panel_text(game_type_text(), 14);
   set_text_colour(10);

@@ -12,18 +12,19 @@ constexpr uint8_t SQUARE = 3;     // playable square, ground of the pieces
 constexpr uint8_t BROWN = 6;
 constexpr uint8_t LIGHT_GREY = 7;
 constexpr uint8_t DARK_GREY = 8;
-constexpr uint8_t TAN = 13;
 constexpr uint8_t ORANGE = 14;
 constexpr uint8_t NEAR_WHITE = 15;
 
 constexpr int SIDE = 48;
 constexpr double CENTRE = 23.5;   // the disc spans pixels 8 to 39
 
+// Each side's pieces use their body and rim colours alone, so that the
+// alternative colour set recolours them whole; grey 8 belongs to the cursor.
 struct PieceColours {
-  uint8_t body, rim, highlight, shade;
+  uint8_t body, rim;
 };
-constexpr PieceColours DARK_PIECE = {BROWN, ORANGE, TAN, BROWN}; // brown needs no shade
-constexpr PieceColours LIGHT_PIECE = {LIGHT_GREY, NEAR_WHITE, NEAR_WHITE, DARK_GREY};
+constexpr PieceColours DARK_PIECE = {BROWN, ORANGE};
+constexpr PieceColours LIGHT_PIECE = {LIGHT_GREY, NEAR_WHITE};
 
 // A small crown: three points with knobs over a band, centred on the disc.
 constexpr const char* CROWN[] = {
@@ -43,14 +44,11 @@ void draw_piece(const PieceColours& look, bool king, uint8_t* px) {
     for (int x = 0; x < SIDE; ++x) {
       const double dx = x - CENTRE, dy = y - CENTRE;
       const double d = std::sqrt(dx * dx + dy * dy);
-      // Light falls from the upper left: >0 on that side of the disc.
-      const double lit = -(dx + dy) / (d > 0 ? d : 1) / std::sqrt(2.0);
       uint8_t c = SQUARE;
       if (d < 16) c = OUTLINE;
-      if (d < 14.9) c = lit > 0.55 ? look.highlight : look.rim;
+      if (d < 14.9) c = look.rim;             // the rim ring
       if (d < 12.9) c = look.body;
-      if (d < 12.9 && d >= 11.9 && lit < -0.35) c = look.shade;
-      if (d < 10.6 && d >= 9.4) c = lit > 0.55 ? look.highlight : look.rim;
+      if (d < 10.6 && d >= 9.4) c = look.rim; // the inner ring
       px[y * SIDE + x] = c;
     }
   if (!king) return;

@@ -31,8 +31,9 @@ void get_cursor(int& row, int& column);
 // Teletype output at the cursor: in the graphics modes the glyph pixels take
 // `colour` (mode 6: always the foreground) and the rest of the cell colour 0;
 // in text mode the character goes into the cell and its attribute stays.
-// 7 is ignored, 8 moves left, 10 down, 13 to column 0; writing past column 80
-// wraps, and moving down from the last row scrolls the screen up one row.
+// 8 moves left, 10 down, 13 to column 0; every other code, 7 included, is
+// drawn as its glyph. Writing past column 80 wraps, and moving down from the
+// last row scrolls the screen up one row.
 void teletype(uint8_t ch, uint8_t colour);
 
 // The graphics character set: 256 glyphs of `height` (8 or 16) bytes each,

@@ -207,7 +207,6 @@ void Machine::api_teletype(uint8_t ch, uint8_t colour) {
     }
   };
   switch (ch) {
-    case 7: break; // bell: the speaker is the program's own business
     case 8: if (column > 0) --column; break;
     case 10: line_feed(); break;
     case 13: column = 0; break;

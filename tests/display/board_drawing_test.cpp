@@ -2,6 +2,7 @@
 
 #include "board/board.h"
 #include "display/graphics.h"
+#include "display/panel.h"
 #include "display_fixture.h"
 
 namespace {
@@ -182,6 +183,31 @@ TEST(DrawBoard, EgaGivesTheSamePictureAsCga) {
     pictures[kind == EGA] = pc::machine().frame().pixels;
   }
   EXPECT_EQ(pictures[0], pictures[1]);
+}
+
+// On the two-colour screen a 10-wide board puts the panel at column 64, so
+// the title's padding meets the screen's right edge; the panel redraws must
+// leave the board, its top-left cell and its frame line as they were.
+TEST(DrawPanel, TitleOnAWideBoardStaysOffTheBoard) {
+  for (VideoMode kind : {CGA, EGA, VGA}) {
+    SCOPED_TRACE(kind);
+    start_board(kind, 10, 10);
+    draw_board();
+    const pc::Frame before = pc::machine().frame();
+    for (int i = 0; i < 2; ++i) draw_panel(20, 4);
+    const pc::Frame after = pc::machine().frame();
+    const int panel_x = (screen.panel_column - 1) * 8;
+    for (int y = 0; y < after.height; ++y)
+      for (int x = 0; x < panel_x; ++x)
+        ASSERT_EQ(pixel_at(after, x, y), pixel_at(before, x, y)) << x << "," << y;
+    if (kind == VGA) continue;
+    ASSERT_EQ(screen.panel_column, 64);
+    // All the letters are there: the last "O" in text column 79.
+    const uint8_t* o = pc::font(8) + 'O' * 8;
+    for (int k = 0; k < 8; ++k)
+      for (int bit = 0; bit < 8; ++bit)
+        EXPECT_EQ(pixel_at(after, 78 * 8 + bit, k) != 0, (o[k] >> (7 - bit) & 1) != 0) << k << "," << bit;
+  }
 }
 
 TEST(InstallBoardDisplay, MakeMoveAnimatesAndSounds) {

@@ -98,10 +98,11 @@ TEST(VgaPieces, AreWholeDiscsOnTheSquaresColour) {
     std::set<int> colours; // all that the image may use
     bool crown;
   };
-  const Case cases[] = {{IMAGE_BLACK_MAN, {0, 3, 6, 13, 14}, false},
-                        {IMAGE_BLACK_KING, {0, 3, 6, 13, 14}, true},
-                        {IMAGE_WHITE_MAN, {0, 3, 7, 8, 15}, false},
-                        {IMAGE_WHITE_KING, {0, 3, 7, 8, 15}, true}};
+  // Outline and crown 0, ground 3, body and rim: 6 and 14, or 7 and 15.
+  const Case cases[] = {{IMAGE_BLACK_MAN, {0, 3, 6, 14}, false},
+                        {IMAGE_BLACK_KING, {0, 3, 6, 14}, true},
+                        {IMAGE_WHITE_MAN, {0, 3, 7, 15}, false},
+                        {IMAGE_WHITE_KING, {0, 3, 7, 15}, true}};
   start_graphics(VGA);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.image);
@@ -125,6 +126,39 @@ TEST(VgaPieces, AreWholeDiscsOnTheSquaresColour) {
     const int body = c.image < IMAGE_WHITE_MAN ? 6 : 7;
     EXPECT_EQ(at(23, 24), c.crown ? 0 : body);
     EXPECT_EQ(at(24, 24), c.crown ? 0 : body);
+  }
+}
+
+// What the player sees of each piece in the normal and the alternative
+// colours: only black, the square's colour and the side's body and rim.
+TEST(VgaPieces, ShowOnlyTheirSidesColoursInBothColourSets) {
+  auto rgb = [](int r, int g, int b) {
+    auto s = [](int v) { return uint32_t(v * 255 / 63); };
+    return s(r) << 16 | s(g) << 8 | s(b);
+  };
+  struct Case {
+    int16_t alt, image;
+    std::set<uint32_t> seen;
+  };
+  const uint32_t black = rgb(0, 0, 0), grey = rgb(42, 42, 42), white = rgb(60, 60, 60);
+  const Case cases[] = {
+      {0, IMAGE_BLACK_MAN, {black, rgb(0, 25, 25), rgb(40, 20, 5), rgb(58, 29, 7)}},
+      {0, IMAGE_WHITE_KING, {black, rgb(0, 25, 25), grey, white}},
+      {16, IMAGE_BLACK_KING, {black, rgb(0, 15, 15), rgb(30, 15, 2), rgb(45, 22, 2)}},
+      {16, IMAGE_WHITE_MAN, {black, rgb(0, 15, 15), grey, white}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "alt " << c.alt << " image " << c.image);
+    start_graphics(VGA);
+    display.alt_colours = c.alt;
+    load_palette();
+    fill_rect(screen.board_left, screen.board_top, sprites.cell_width, sprites.cell_height, 0, 0);
+    draw_cell_image(1, 1, c.image);
+    const pc::Frame f = pc::machine().frame();
+    std::set<uint32_t> seen;
+    for (int y = 0; y < sprites.cell_height; ++y)
+      for (int x = 0; x < sprites.cell_width * 8; ++x) seen.insert(f.rgb[pixel_at(f, 8 + x, screen.board_top + y)]);
+    EXPECT_EQ(seen, c.seen);
   }
 }
 

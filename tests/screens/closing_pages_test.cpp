@@ -164,6 +164,7 @@ TEST(FreeTypingPage, TypingEditingAndLeaving) {
       {"letters from row 10", typed("Hi there"), false, 0, {{10, "Hi there"}, {11, ""}}},
       {"RETURN starts a new line", typed("ab\rcd"), false, 0, {{10, "ab"}, {11, "cd"}}},
       {"BACKSPACE rubs out", typed("abc\bX"), false, 0, {{10, "abX"}}},
+      {"CTRL-G is a character like any other", typed("a\a" "b"), false, 0, {{10, "a\a" "b"}}},
       {"BACKSPACE twice, then type", typed("abc\b\bZ"), false, 0, {{10, "aZ"}}},
       {"Left at column 1 stays", repeated(extended(LEFT), 2) + typed("Q"), false, 0, {{10, "Q"}}},
       {"Right moves over cells", repeated(extended(RIGHT), 3) + typed("R"), false, 0, {{10, "   R"}}},
