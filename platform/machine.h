@@ -28,6 +28,9 @@ struct MachineConfig {
   uint32_t free_far_memory = 512 * 1024; // bytes that far_free() reports
   bool mouse_installed = true;
   bool has_retrace = true; // a display with a vertical retrace signal
+  // Finished tones the machine keeps for tone_log(), newest ones only; 0
+  // keeps none (a window that only plays them).
+  uint32_t tones_kept = 4096;
 };
 
 // What a poll asked for; used to tell an idle loop from real work.
@@ -98,8 +101,12 @@ class Machine {
 
   // Speaker changes since the last call, oldest first (for the audio side).
   void take_speaker_events(std::vector<SpeakerEvent>& out);
-  // All tones since reset (the headless log); finished ones only.
+  // The finished tones that are kept (the newest config().tones_kept),
+  // oldest first.
   std::vector<Tone> tone_log();
+  // Called on the program's thread with every tone as it ends (the headless
+  // machine writes its log from it).
+  void set_tone_listener(std::function<void(const Tone&)> listener) { tone_listener_ = std::move(listener); }
 
   // ---- stopping ----
   // Makes the program's next call into the machine throw Stopped; also wakes
@@ -146,8 +153,13 @@ class Machine {
   static constexpr int TEXT_COLUMNS = 80;
 
   void poll_point(PollKind kind);
+  void advance_script_clock(PollKind kind);
   void rest(PollKind kind);
-  int64_t wake_time(PollKind kind, int64_t now, int64_t input_step) const;
+  void sleep_until_input(int64_t wake_us);
+  // The status bit as a read at t_us reports it (see api_port_in).
+  bool read_retrace_bit(int64_t t_us);
+  bool retrace_change_to_see(int64_t t_us) const;
+  int64_t retrace_edges_until(int64_t t_us) const;
   void mark_video_change() {
     video_generation_.fetch_add(1, std::memory_order_relaxed);
     activity_ = true;
@@ -165,6 +177,7 @@ class Machine {
   void draw_glyph_cell(int row, int column, uint8_t ch, uint8_t colour);
   void scroll_up();
   void speaker_update();
+  void log_tone(const Tone& tone);
   void vga_write(uint32_t offset, uint8_t value);
   uint8_t b800(uint32_t offset) const { return cga_mem_[offset & 0x7FFF].load(std::memory_order_relaxed); }
   void set_b800(uint32_t offset, uint8_t v) {
@@ -216,8 +229,11 @@ class Machine {
   double speaker_hz_ = 0;
   std::mutex speaker_mutex_;
   std::vector<SpeakerEvent> speaker_events_;
-  std::vector<Tone> tones_;
+  std::vector<Tone> tones_;  // a ring of config_.tones_kept entries
+  size_t tone_next_ = 0;     // where the next finished tone goes
+  size_t tones_logged_ = 0;  // entries in use
   double tone_start_tick_ = 0;
+  std::function<void(const Tone&)> tone_listener_;
 
   // keyboard
   std::mutex input_mutex_;
@@ -241,8 +257,15 @@ class Machine {
   bool activity_ = false;
   uint32_t tight_polls_ = 0;
   int64_t last_poll_real_ns_ = 0;
-  int64_t script_next_poll_us_ = 0;
-  PollKind last_poll_kind_ = PollKind::Keyboard;
+  // Script clock: the moment before which a loop of tick reads, or of status
+  // reads, could see nothing new (0 when the next read must come at once).
+  int64_t script_tick_edge_us_ = 0;
+  int64_t script_status_edge_us_ = 0;
+  int64_t script_input_edge_us_ = 0;  // the next tick after a tick read
+  // The status bit as the last read reported it.
+  bool status_read_ = false;  // since reset or the last mode change
+  bool last_status_bit_ = false;
+  int64_t last_status_edges_ = 0;
   uint32_t empty_key_polls_ = 0;
   uint32_t quiet_key_polls_ = 0;
   bool mouse_polled_ = false;

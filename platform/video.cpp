@@ -95,6 +95,7 @@ void Machine::api_set_mode(int mode) {
   check_stop();
   if (mode != MODE_TEXT && mode != MODE_CGA_HI && mode != MODE_VGA_HI) return;
   mode_.store(mode);
+  status_read_ = false;  // the retrace signal starts afresh at the new rate
   map_mask_ = 0x0F;
   set_reset_ = enable_set_reset_ = read_map_ = 0;
   for (int i = 0; i < 16; ++i) palette_[i].store(DEFAULT_PALETTE[i], std::memory_order_relaxed);
@@ -298,7 +299,7 @@ uint8_t Machine::api_port_in(uint16_t port) {
   switch (port) {
     case 0x3DA:
       poll_point(PollKind::Retrace);
-      return in_retrace(now_us()) ? 0x08 | 0x01 : 0x00;
+      return read_retrace_bit(now_us()) ? 0x08 | 0x01 : 0x00;
     case 0x3C5:
       check_stop();
       return seq_index_ == 2 ? map_mask_ : 0;
