@@ -92,6 +92,8 @@ void Machine::reset(const MachineConfig& config) {
   mouse_polled_ = false;
   poll_hook_ = nullptr;
   tone_listener_ = nullptr;
+  change_listener_ = nullptr;
+  change_signalled_.store(false);
   in_hook_ = false;
 
   api_set_mode(MODE_TEXT);
@@ -316,13 +318,13 @@ void Machine::api_mouse_show() {
   check_stop();
   if (!mouse_driver_) return;
   // A show beyond the hides has no effect.
-  if (mouse_hide_count_.load() > 0) mouse_hide_count_.fetch_sub(1);
+  if (mouse_hide_count_.load() > 0 && mouse_hide_count_.fetch_sub(1) == 1) signal_change();
 }
 
 void Machine::api_mouse_hide() {
   check_stop();
   if (!mouse_driver_) return;
-  mouse_hide_count_.fetch_add(1);
+  if (mouse_hide_count_.fetch_add(1) == 0) signal_change();
 }
 
 int Machine::api_mouse_state(int& x, int& y) {

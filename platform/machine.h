@@ -99,6 +99,15 @@ class Machine {
   // Pixel size of the current mode (what mouse positions are measured in).
   void mode_size(int& width, int& height) const;
 
+  // Called on the program's thread when the picture or the mouse pointer
+  // changes for the first time after the front end took the last change, so
+  // a window can sleep until there is something new to show.
+  void set_change_listener(std::function<void()> listener) { change_listener_ = std::move(listener); }
+  // The front end is about to show the machine as it is now.
+  void take_change() { change_signalled_.store(false); }
+  // In text mode the cursor is shown and hidden for this long in turn.
+  static constexpr int64_t TEXT_CURSOR_PHASE_US = 266'000;
+
   // Speaker changes since the last call, oldest first (for the audio side).
   void take_speaker_events(std::vector<SpeakerEvent>& out);
   // The finished tones that are kept (the newest config().tones_kept),
@@ -163,6 +172,10 @@ class Machine {
   void mark_video_change() {
     video_generation_.fetch_add(1, std::memory_order_relaxed);
     activity_ = true;
+    signal_change();
+  }
+  void signal_change() {
+    if (change_listener_ && !change_signalled_.exchange(true)) change_listener_();
   }
   // Marks a change only if a write since the last call altered video memory:
   // a program that redraws the same picture again and again changes nothing.
@@ -212,6 +225,8 @@ class Machine {
   std::atomic<int> cursor_row_{0};
   std::atomic<int> cursor_column_{0};
   std::atomic<uint64_t> video_generation_{0};
+  std::atomic<bool> change_signalled_{false};
+  std::function<void()> change_listener_;
   bool memory_changed_ = false;
   uint8_t seq_index_ = 0;
   uint8_t map_mask_ = 0x0F;

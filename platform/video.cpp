@@ -358,7 +358,7 @@ void Machine::frame_into(Frame& f, bool with_text_cursor) {
     f.pixels.resize(640 * f.height);
     for (int c = 0; c < 16; ++c) f.rgb[c] = text_colour_rgb(c);
     const uint8_t* glyphs = font(16);
-    bool cursor_on = with_text_cursor && (now_us() / 266'000) % 2 == 0;
+    bool cursor_on = with_text_cursor && (now_us() / TEXT_CURSOR_PHASE_US) % 2 == 0;
     int crow = cursor_row_.load(), ccol = cursor_column_.load();
     for (int row = 0; row < TEXT_ROWS; ++row)
       for (int col = 0; col < BYTES_PER_ROW; ++col) {
