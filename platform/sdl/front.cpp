@@ -14,6 +14,7 @@
 #include "platform/sdl/audio.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/view.h"
+#include "platform/sdl/window_manager.h"
 
 namespace pc {
 
@@ -38,6 +39,8 @@ struct Window {
   SDL_Renderer* renderer = nullptr;
   SoftwareScaler scaler;
   SDL_Surface* staging = nullptr;  // for a window surface that is not 32-bit
+  bool covering_screen = false;    // fullscreen made by the window itself
+  SDL_Rect windowed{0, 0, 0, 0};   // its place and size before
   SDL_Texture* picture = nullptr;  // the mode's pixels
   SDL_Texture* scaled = nullptr;   // the same, enlarged by whole factors
   int picture_w = 0, picture_h = 0;
@@ -203,10 +206,31 @@ void close_window(Window& w) {
   SDL_Quit();
 }
 
+// Alt+Enter. Under a window manager SDL's fullscreen; on a bare X server,
+// where no one would carry that out, the window covers the screen itself,
+// without its border, and comes back to its place and size afterwards.
 void toggle_fullscreen(Window& w) {
-  const bool full = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   w.scaler.invalidate();
+  if (w.covering_screen) {
+    SDL_SetWindowBordered(w.window, SDL_TRUE);
+    SDL_SetWindowSize(w.window, w.windowed.w, w.windowed.h);
+    SDL_SetWindowPosition(w.window, w.windowed.x, w.windowed.y);
+    w.covering_screen = false;
+    return;
+  }
+  const bool full = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (full || window_manager_present(w.window)) {
+    SDL_SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  SDL_Rect screen;
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w.window)), &screen) != 0) return;
+  SDL_GetWindowPosition(w.window, &w.windowed.x, &w.windowed.y);
+  SDL_GetWindowSize(w.window, &w.windowed.w, &w.windowed.h);
+  SDL_SetWindowBordered(w.window, SDL_FALSE);
+  SDL_SetWindowPosition(w.window, screen.x, screen.y);
+  SDL_SetWindowSize(w.window, screen.w, screen.h);
+  w.covering_screen = true;
 }
 
 } // namespace
