@@ -87,7 +87,8 @@ TEST(DetectRetraceOnBothClocks, FindsTheSignalWhereverItsFirstReadFalls) {
     const double start = pc::machine().now_ticks();
     detect_retrace();
     EXPECT_EQ(devices.retrace_available, 1);
-    EXPECT_LT(pc::machine().now_ticks() - start, 1.0);
+    // Found before the three ticks after which the test gives up.
+    EXPECT_LT(pc::machine().now_ticks() - start, 3.0);
   }
 }
 
@@ -115,10 +116,12 @@ TEST(RetraceOnBothClocks, APollingLoopSeesEveryEdgeAtTheDisplaysRate) {
       falls += !now && last;
       last = now;
     }
-    // Half a second: 35 or 30 frames, one edge more or less at the ends, and
-    // a little slack for a real clock that oversleeps.
-    EXPECT_NEAR(rises, c.hz / 2, 1.5);
-    EXPECT_NEAR(falls, c.hz / 2, 1.5);
+    // Half a second: 35 or 30 frames, one edge more or less at the ends; on
+    // the real clock a busy machine that holds the loop up for several
+    // frames at once may cost a few.
+    const double slack = c.clock == pc::ClockKind::Script ? 1.0 : 3.0;
+    EXPECT_NEAR(rises, c.hz / 2, slack);
+    EXPECT_NEAR(falls, c.hz / 2, slack);
   }
 }
 

@@ -48,14 +48,12 @@ struct LoggedTone {
   double hz;
 };
 
-// The speaker log's tones that last (the speaker-on blip at the old divisor
-// does not), in milliseconds.
+// The speaker log's tones, in milliseconds.
 std::vector<LoggedTone> read_log(const std::filesystem::path& path) {
   std::ifstream in(path);
   std::vector<LoggedTone> out;
   double start, end, hz;
-  while (in >> start >> end >> hz)
-    if (end > start) out.push_back({(end - start) * 1000.0 / pc::TICKS_PER_SECOND, hz});
+  while (in >> start >> end >> hz) out.push_back({(end - start) * 1000.0 / pc::TICKS_PER_SECOND, hz});
   return out;
 }
 
@@ -77,8 +75,12 @@ TEST(RealClockTones, HeadlessStartPageSweepAndMoveFlashes) {
   ASSERT_EQ(pc::run_headless(pc::program_entry, commands, options, error), 0) << error;
   EXPECT_EQ(devices.retrace_available, 1);
 
+  // Five start-page tones; the sweep's speaker-on at the last one's divisor,
+  // for no time, and its 22 steps; three flashes of two tones each.
   const std::vector<LoggedTone> tones = read_log(dir / "speaker.log");
-  ASSERT_EQ(tones.size(), 5u + 22u + 6u);
+  ASSERT_EQ(tones.size(), 5u + 1u + 22u + 6u);
+  EXPECT_EQ(tones[5].hz, tones[4].hz);
+  EXPECT_LT(tones[5].ms, 1.0);
   struct Part {
     const char* what;
     size_t first, count;
@@ -87,8 +89,8 @@ TEST(RealClockTones, HeadlessStartPageSweepAndMoveFlashes) {
   // The first tone of each part starts wherever the program was and may be
   // short; the rest start at a retrace.
   const Part parts[] = {{"start-page tones", 1, 4, TEXT_FRAME_MS},
-                        {"sweep steps", 6, 21, GRAPHICS_FRAME_MS},
-                        {"move flashes", 27, 6, GRAPHICS_FRAME_MS}};
+                        {"sweep steps", 7, 21, GRAPHICS_FRAME_MS},
+                        {"move flashes", 29, 5, GRAPHICS_FRAME_MS}};
   for (const Part& p : parts) {
     std::vector<double> ms;
     for (size_t i = p.first; i < p.first + p.count; ++i) ms.push_back(tones[i].ms);
