@@ -231,7 +231,8 @@ int64_t Machine::retrace_edges_until(int64_t t_us) const {
 
 // True when a read at t_us would report something other than the last read.
 bool Machine::retrace_change_to_see(int64_t t_us) const {
-  if (!config_.has_retrace || !status_read_) return true;
+  if (!config_.has_retrace) return false;  // the bit never changes
+  if (!status_read_) return true;
   return in_retrace(t_us) != last_status_bit_ || retrace_edges_until(t_us) - last_status_edges_ >= 2;
 }
 

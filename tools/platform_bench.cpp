@@ -42,9 +42,10 @@ std::atomic<double> cpu_used{0};
 
 // Runs `entry` on its own thread of a real-clock machine for `seconds`, then
 // stops it; returns the program thread's CPU time as a share of the wall time.
-double cpu_share(int (*entry)(), double seconds) {
+double cpu_share(int (*entry)(), double seconds, bool has_retrace = true) {
   pc::MachineConfig cfg;
   cfg.clock = pc::ClockKind::Real;
+  cfg.has_retrace = has_retrace;
   pc::machine().reset(cfg);
   double start = wall_seconds();
   std::thread program([&] {
@@ -226,6 +227,8 @@ int main() {
               cpu_share(wait_ticks_forever, 3.0) * 100);
   std::printf("  waiting for retraces:                                     %5.2f %%\n",
               cpu_share(wait_retraces_forever, 3.0) * 100);
+  std::printf("  polling the status of a display without retrace:         %5.2f %%\n",
+              cpu_share(wait_retraces_forever, 3.0, false) * 100);
   std::printf("A computation that polls between slices of work (keyboard poll and tick read):\n");
   for (int slice : {20000, 200000, 2000000}) poll_cost(slice);
   window_figures();

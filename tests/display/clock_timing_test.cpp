@@ -92,6 +92,23 @@ TEST(DetectRetraceOnBothClocks, FindsTheSignalWhereverItsFirstReadFalls) {
   }
 }
 
+TEST(DetectRetraceOnBothClocks, GivesUpOnADisplayWithoutTheSignal) {
+  for (pc::ClockKind clock : {pc::ClockKind::Script, pc::ClockKind::Real}) {
+    SCOPED_TRACE(clock_name(clock));
+    pc::MachineConfig cfg;
+    cfg.clock = clock;
+    cfg.has_retrace = false;
+    pc::machine().reset(cfg);
+    devices = Devices{};
+    const double start = pc::machine().now_ticks();
+    detect_retrace();
+    EXPECT_EQ(devices.retrace_available, 0);
+    const double elapsed = pc::machine().now_ticks() - start;
+    EXPECT_GT(elapsed, 2.0);
+    EXPECT_LT(elapsed, 4.5);
+  }
+}
+
 // A loop that polls the bit sees both edges once a frame, at the display's
 // rate, however the machine rests between its reads.
 TEST(RetraceOnBothClocks, APollingLoopSeesEveryEdgeAtTheDisplaysRate) {
