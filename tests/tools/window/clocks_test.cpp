@@ -176,9 +176,11 @@ TEST(RealClockTones, WindowPlaysTheStartTonesAndTheSweepAtTheirLengths) {
   ASSERT_EQ(runs.size(), 2u) << "the start tones, then the sweep";
   SCOPED_TRACE(testing::Message() << "start tones " << runs[0] << " ms, sweep " << runs[1] << " ms");
   // Five text-mode frames, the first of them partly; 22 graphics frames.
-  EXPECT_GT(runs[0], 4 * TEXT_FRAME_MS - 6);
-  EXPECT_LT(runs[0], 5 * TEXT_FRAME_MS + 15);
-  EXPECT_GT(runs[1], 21 * GRAPHICS_FRAME_MS - 10);
+  // The sound card takes the speaker's changes in blocks of about 11 ms,
+  // so each end of a run may move by one.
+  EXPECT_GT(runs[0], 4 * TEXT_FRAME_MS - 15);
+  EXPECT_LT(runs[0], 5 * TEXT_FRAME_MS + 25);
+  EXPECT_GT(runs[1], 21 * GRAPHICS_FRAME_MS - 25);
   EXPECT_LT(runs[1], 22 * GRAPHICS_FRAME_MS + 25);
   std::filesystem::remove_all(dir);
 }
