@@ -29,6 +29,9 @@ constexpr uint32_t TIGHT_POLLS_BEFORE_REST = 16;
 constexpr int64_t INPUT_REST_US = 2'000;
 // How far an input poll moves the script clock.
 constexpr int64_t SCRIPT_INPUT_STEP_US = 100;
+// How far a tick or status read moves it when the loop may see a change at
+// once.
+constexpr int64_t SCRIPT_MOMENT_US = 1;
 
 Machine the_machine;
 
@@ -59,8 +62,8 @@ void Machine::reset(const MachineConfig& config) {
     std::lock_guard lock(speaker_mutex_);
     speaker_events_.clear();
     speaker_events_.reserve(4096);
-    tones_.clear();
-    tones_.reserve(4096);
+    tones_.assign(config.tones_kept, Tone{});
+    tone_next_ = tones_logged_ = 0;
   }
   {
     std::lock_guard lock(input_mutex_);
@@ -82,11 +85,15 @@ void Machine::reset(const MachineConfig& config) {
   activity_ = false;
   tight_polls_ = 0;
   last_poll_real_ns_ = 0;
-  script_next_poll_us_ = 0;
-  last_poll_kind_ = PollKind::Keyboard;
+  script_tick_edge_us_ = script_status_edge_us_ = script_input_edge_us_ = 0;
+  status_read_ = last_status_bit_ = false;
+  last_status_edges_ = 0;
   empty_key_polls_ = quiet_key_polls_ = 0;
   mouse_polled_ = false;
   poll_hook_ = nullptr;
+  tone_listener_ = nullptr;
+  change_listener_ = nullptr;
+  change_signalled_.store(false);
   in_hook_ = false;
 
   api_set_mode(MODE_TEXT);
@@ -123,16 +130,20 @@ void Machine::check_stop() {
 
 // Every poll passes here: it runs the front end's hook and paces the loop.
 //
-// On the script clock time moves only at polls, by what the poll waits for:
-// a status read jumps to the next edge of the retrace signal, an input poll
-// moves on a tenth of a millisecond, and after a tick read the next poll
-// comes no earlier than the next tick. So waits take no real time, a search
-// with a time budget still ends, and a run depends only on the program's own
-// sequence of calls.
+// On the script clock time moves only at polls, by what the poll waits for.
+// A loop that reads only the tick count sees nothing new before the next
+// tick, and one that reads only the status register nothing before the next
+// edge of the retrace signal, so such a read goes straight to that moment;
+// an input poll moves on a tenth of a millisecond. Anything the program shows
+// or sounds in between ends the loop: the next read then comes at once, so a
+// tone or a frame wait that starts after a tick read lasts what it should.
+// Waits take no real time, a search with a time budget still ends, and a run
+// depends only on the program's own sequence of calls.
 //
 // On the real clock a poll that follows the previous one closely, with no
 // change of the screen in between, belongs to a loop that only waits; after
-// a few such polls the machine sleeps until that moment instead of spinning.
+// a few such polls the machine sleeps until that loop could see something
+// new, instead of spinning.
 void Machine::poll_point(PollKind kind) {
   check_stop();
   if (poll_hook_ && !in_hook_) {
@@ -142,18 +153,7 @@ void Machine::poll_point(PollKind kind) {
     check_stop();
   }
   if (config_.clock == ClockKind::Script) {
-    int64_t now = std::max(now_us(), script_next_poll_us_);
-    if (kind == PollKind::Ticks) {
-      // A tick read between status reads (a loop that times the retrace
-      // signal) lets only a moment pass.
-      script_next_poll_us_ = last_poll_kind_ == PollKind::Retrace ? now + SCRIPT_INPUT_STEP_US
-                                                                  : next_tick_edge(now);
-    } else {
-      now = wake_time(kind, now, SCRIPT_INPUT_STEP_US);
-      script_next_poll_us_ = now;
-    }
-    last_poll_kind_ = kind;
-    virtual_us_.store(now, std::memory_order_relaxed);
+    advance_script_clock(kind);
     return;
   }
   int64_t now = host_ns();
@@ -164,22 +164,91 @@ void Machine::poll_point(PollKind kind) {
   if (tight_polls_ >= TIGHT_POLLS_BEFORE_REST) rest(kind);
 }
 
-int64_t Machine::wake_time(PollKind kind, int64_t now, int64_t input_step) const {
-  if (kind == PollKind::Retrace) return next_retrace_edge(now);
-  return std::min(next_tick_edge(now), now + input_step);
+void Machine::advance_script_clock(PollKind kind) {
+  if (activity_) {
+    script_tick_edge_us_ = script_status_edge_us_ = 0;
+    activity_ = false;
+  }
+  int64_t now = now_us();
+  switch (kind) {
+    case PollKind::Ticks:
+      now = std::max(now + SCRIPT_MOMENT_US, script_tick_edge_us_);
+      script_tick_edge_us_ = script_input_edge_us_ = next_tick_edge(now);
+      break;
+    case PollKind::Retrace:
+      now = std::max(now + SCRIPT_MOMENT_US, script_status_edge_us_);
+      script_status_edge_us_ = next_retrace_edge(now);
+      // A tick read between status reads (a loop that times the retrace
+      // signal) lets only a moment pass.
+      script_tick_edge_us_ = script_input_edge_us_ = 0;
+      break;
+    case PollKind::Keyboard:
+    case PollKind::Mouse:
+      // After a tick read the next input poll comes at the next tick, so a
+      // loop of input polls and tick reads (a screen that waits, the search
+      // between its root moves) moves on a tick a round.
+      now = std::max(now, script_input_edge_us_);
+      script_input_edge_us_ = 0;
+      now = std::min(next_tick_edge(now), now + SCRIPT_INPUT_STEP_US);
+      break;
+  }
+  virtual_us_.store(now, std::memory_order_relaxed);
 }
 
-// Sleeps until the loop's next moment of change, or until input arrives.
+// Sleeps until the polling loop could see something new, or until input
+// arrives. A status read rests until the bit differs from what the last read
+// reported (not at all if it already does), so no change that the loop waits
+// for is hidden; other polls rest to the next tick or for a short while.
 void Machine::rest(PollKind kind) {
-  int64_t wake = wake_time(kind, now_us(), INPUT_REST_US);
-  std::unique_lock lock(input_mutex_);
-  auto deadline = std::chrono::steady_clock::time_point(
-      std::chrono::nanoseconds(start_ns_ + wake * 1000));
-  input_cv_.wait_until(lock, deadline,
-                       [&] { return input_event_ || stop_.load(std::memory_order_relaxed); });
-  input_event_ = false;
-  lock.unlock();
+  int64_t now = now_us();
+  int64_t wake;
+  if (kind == PollKind::Retrace) {
+    if (retrace_change_to_see(now)) return;
+    wake = next_retrace_edge(now);
+  } else {
+    wake = std::min(next_tick_edge(now), now + INPUT_REST_US);
+  }
+  sleep_until_input(wake);
   last_poll_real_ns_ = host_ns();
+}
+
+// The one place where the program's thread sleeps while it waits.
+void Machine::sleep_until_input(int64_t wake_us) {
+  std::unique_lock lock(input_mutex_);
+  auto deadline = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(start_ns_ + wake_us * 1000));
+  input_cv_.wait_until(lock, deadline, [&] { return input_event_ || stop_.load(std::memory_order_relaxed); });
+  input_event_ = false;
+}
+
+// ---- the retrace bit as the program reads it ----------------------------------
+
+// Edges of the retrace signal (starts and ends) after time 0 up to t_us, in
+// the current mode.
+int64_t Machine::retrace_edges_until(int64_t t_us) const {
+  const int64_t period = frame_period_us();
+  return 2 * (t_us / period) + (t_us % period >= period / 20 ? 1 : 0);
+}
+
+// True when a read at t_us would report something other than the last read.
+bool Machine::retrace_change_to_see(int64_t t_us) const {
+  if (!config_.has_retrace) return false;  // the bit never changes
+  if (!status_read_) return true;
+  return in_retrace(t_us) != last_status_bit_ || retrace_edges_until(t_us) - last_status_edges_ >= 2;
+}
+
+// A read reports the signal as it is, except that a whole retrace (or a
+// whole gap between two) that passed since the previous read, while the
+// program was held up, is reported once: a loop that polls the bit sees
+// every change, however late its reads come.
+bool Machine::read_retrace_bit(int64_t t_us) {
+  if (!config_.has_retrace) return false;
+  bool bit = in_retrace(t_us);
+  const int64_t edges = retrace_edges_until(t_us);
+  if (status_read_ && bit == last_status_bit_ && edges - last_status_edges_ >= 2) bit = !bit;
+  status_read_ = true;
+  last_status_bit_ = bit;
+  last_status_edges_ = edges;
+  return bit;
 }
 
 // ---- keyboard ---------------------------------------------------------------
@@ -250,13 +319,13 @@ void Machine::api_mouse_show() {
   check_stop();
   if (!mouse_driver_) return;
   // A show beyond the hides has no effect.
-  if (mouse_hide_count_.load() > 0) mouse_hide_count_.fetch_sub(1);
+  if (mouse_hide_count_.load() > 0 && mouse_hide_count_.fetch_sub(1) == 1) signal_change();
 }
 
 void Machine::api_mouse_hide() {
   check_stop();
   if (!mouse_driver_) return;
-  mouse_hide_count_.fetch_add(1);
+  if (mouse_hide_count_.fetch_add(1) == 0) signal_change();
 }
 
 int Machine::api_mouse_state(int& x, int& y) {

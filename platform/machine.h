@@ -28,6 +28,9 @@ struct MachineConfig {
   uint32_t free_far_memory = 512 * 1024; // bytes that far_free() reports
   bool mouse_installed = true;
   bool has_retrace = true; // a display with a vertical retrace signal
+  // Finished tones the machine keeps for tone_log(), newest ones only; 0
+  // keeps none (a window that only plays them).
+  uint32_t tones_kept = 4096;
 };
 
 // What a poll asked for; used to tell an idle loop from real work.
@@ -96,10 +99,23 @@ class Machine {
   // Pixel size of the current mode (what mouse positions are measured in).
   void mode_size(int& width, int& height) const;
 
+  // Called on the program's thread when the picture or the mouse pointer
+  // changes for the first time after the front end took the last change, so
+  // a window can sleep until there is something new to show.
+  void set_change_listener(std::function<void()> listener) { change_listener_ = std::move(listener); }
+  // The front end is about to show the machine as it is now.
+  void take_change() { change_signalled_.store(false); }
+  // In text mode the cursor is shown and hidden for this long in turn.
+  static constexpr int64_t TEXT_CURSOR_PHASE_US = 266'000;
+
   // Speaker changes since the last call, oldest first (for the audio side).
   void take_speaker_events(std::vector<SpeakerEvent>& out);
-  // All tones since reset (the headless log); finished ones only.
+  // The finished tones that are kept (the newest config().tones_kept),
+  // oldest first.
   std::vector<Tone> tone_log();
+  // Called on the program's thread with every tone as it ends (the headless
+  // machine writes its log from it).
+  void set_tone_listener(std::function<void(const Tone&)> listener) { tone_listener_ = std::move(listener); }
 
   // ---- stopping ----
   // Makes the program's next call into the machine throw Stopped; also wakes
@@ -146,11 +162,20 @@ class Machine {
   static constexpr int TEXT_COLUMNS = 80;
 
   void poll_point(PollKind kind);
+  void advance_script_clock(PollKind kind);
   void rest(PollKind kind);
-  int64_t wake_time(PollKind kind, int64_t now, int64_t input_step) const;
+  void sleep_until_input(int64_t wake_us);
+  // The status bit as a read at t_us reports it (see api_port_in).
+  bool read_retrace_bit(int64_t t_us);
+  bool retrace_change_to_see(int64_t t_us) const;
+  int64_t retrace_edges_until(int64_t t_us) const;
   void mark_video_change() {
     video_generation_.fetch_add(1, std::memory_order_relaxed);
     activity_ = true;
+    signal_change();
+  }
+  void signal_change() {
+    if (change_listener_ && !change_signalled_.exchange(true)) change_listener_();
   }
   // Marks a change only if a write since the last call altered video memory:
   // a program that redraws the same picture again and again changes nothing.
@@ -165,6 +190,7 @@ class Machine {
   void draw_glyph_cell(int row, int column, uint8_t ch, uint8_t colour);
   void scroll_up();
   void speaker_update();
+  void log_tone(const Tone& tone);
   void vga_write(uint32_t offset, uint8_t value);
   uint8_t b800(uint32_t offset) const { return cga_mem_[offset & 0x7FFF].load(std::memory_order_relaxed); }
   void set_b800(uint32_t offset, uint8_t v) {
@@ -199,6 +225,8 @@ class Machine {
   std::atomic<int> cursor_row_{0};
   std::atomic<int> cursor_column_{0};
   std::atomic<uint64_t> video_generation_{0};
+  std::atomic<bool> change_signalled_{false};
+  std::function<void()> change_listener_;
   bool memory_changed_ = false;
   uint8_t seq_index_ = 0;
   uint8_t map_mask_ = 0x0F;
@@ -216,8 +244,11 @@ class Machine {
   double speaker_hz_ = 0;
   std::mutex speaker_mutex_;
   std::vector<SpeakerEvent> speaker_events_;
-  std::vector<Tone> tones_;
+  std::vector<Tone> tones_;  // a ring of config_.tones_kept entries
+  size_t tone_next_ = 0;     // where the next finished tone goes
+  size_t tones_logged_ = 0;  // entries in use
   double tone_start_tick_ = 0;
+  std::function<void(const Tone&)> tone_listener_;
 
   // keyboard
   std::mutex input_mutex_;
@@ -241,8 +272,15 @@ class Machine {
   bool activity_ = false;
   uint32_t tight_polls_ = 0;
   int64_t last_poll_real_ns_ = 0;
-  int64_t script_next_poll_us_ = 0;
-  PollKind last_poll_kind_ = PollKind::Keyboard;
+  // Script clock: the moment before which a loop of tick reads, or of status
+  // reads, could see nothing new (0 when the next read must come at once).
+  int64_t script_tick_edge_us_ = 0;
+  int64_t script_status_edge_us_ = 0;
+  int64_t script_input_edge_us_ = 0;  // the next tick after a tick read
+  // The status bit as the last read reported it.
+  bool status_read_ = false;  // since reset or the last mode change
+  bool last_status_bit_ = false;
+  int64_t last_status_edges_ = 0;
   uint32_t empty_key_polls_ = 0;
   uint32_t quiet_key_polls_ = 0;
   bool mouse_polled_ = false;

@@ -95,6 +95,7 @@ void Machine::api_set_mode(int mode) {
   check_stop();
   if (mode != MODE_TEXT && mode != MODE_CGA_HI && mode != MODE_VGA_HI) return;
   mode_.store(mode);
+  status_read_ = false;  // the retrace signal starts afresh at the new rate
   map_mask_ = 0x0F;
   set_reset_ = enable_set_reset_ = read_map_ = 0;
   for (int i = 0; i < 16; ++i) palette_[i].store(DEFAULT_PALETTE[i], std::memory_order_relaxed);
@@ -297,7 +298,7 @@ uint8_t Machine::api_port_in(uint16_t port) {
   switch (port) {
     case 0x3DA:
       poll_point(PollKind::Retrace);
-      return in_retrace(now_us()) ? 0x08 | 0x01 : 0x00;
+      return read_retrace_bit(now_us()) ? 0x08 | 0x01 : 0x00;
     case 0x3C5:
       check_stop();
       return seq_index_ == 2 ? map_mask_ : 0;
@@ -356,7 +357,7 @@ void Machine::frame_into(Frame& f, bool with_text_cursor) {
     f.pixels.resize(640 * f.height);
     for (int c = 0; c < 16; ++c) f.rgb[c] = text_colour_rgb(c);
     const uint8_t* glyphs = font(16);
-    bool cursor_on = with_text_cursor && (now_us() / 266'000) % 2 == 0;
+    bool cursor_on = with_text_cursor && (now_us() / TEXT_CURSOR_PHASE_US) % 2 == 0;
     int crow = cursor_row_.load(), ccol = cursor_column_.load();
     for (int row = 0; row < TEXT_ROWS; ++row)
       for (int col = 0; col < BYTES_PER_ROW; ++col) {

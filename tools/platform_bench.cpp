@@ -6,7 +6,16 @@
 // 2. A long computation that polls the keyboard and the tick count between
 //    slices of work, as the search does between root moves: what one poll
 //    costs and how much slower the work gets.
+// 3. The window (on $DISPLAY, or SDL's dummy video driver without one): the
+//    whole process's CPU share while the program waits, and the delay from
+//    a key event to the changed picture being presented.
+#include <SDL2/SDL.h>
+#include <sys/resource.h>
 #include <time.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include <atomic>
 #include <chrono>
@@ -15,6 +24,7 @@
 
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/sdl/front.h"
 
 namespace {
 
@@ -32,9 +42,10 @@ std::atomic<double> cpu_used{0};
 
 // Runs `entry` on its own thread of a real-clock machine for `seconds`, then
 // stops it; returns the program thread's CPU time as a share of the wall time.
-double cpu_share(int (*entry)(), double seconds) {
+double cpu_share(int (*entry)(), double seconds, bool has_retrace = true) {
   pc::MachineConfig cfg;
   cfg.clock = pc::ClockKind::Real;
+  cfg.has_retrace = has_retrace;
   pc::machine().reset(cfg);
   double start = wall_seconds();
   std::thread program([&] {
@@ -117,6 +128,94 @@ void poll_cost(int slice) {
   if (seed == 42) std::printf("(unlikely)\n");
 }
 
+// ---- the window ---------------------------------------------------------------
+
+std::atomic<uint64_t> answer_generation{~0ull};  // what the picture shows once a key is answered
+std::atomic<int> keys_answered{0};
+
+// Waits for keys as the game's screens do and answers each by changing the
+// picture.
+int answer_keys() {
+  pc::set_mode(pc::MODE_VGA_HI);
+  pc::mouse_reset();
+  uint32_t phase = 99;
+  uint8_t fill = 0x55;
+  for (;;) {
+    uint8_t ch;
+    if (pc::console_input(ch)) {
+      fill = uint8_t(~fill);
+      // The first changing write moves the generation on by one.
+      answer_generation = pc::machine().video_generation() + 1;
+      for (int k = 0; k < 80 * 16; ++k) pc::poke(pc::SEGMENT_VGA, uint16_t(80 * 200 + k), fill);
+      ++keys_answered;
+    }
+    int x, y;
+    pc::mouse_state(x, y);
+    uint32_t t = pc::read_ticks();
+    if ((t & 4) != phase) {  // a blinking cursor, as the board shows
+      phase = t & 4;
+      for (int k = 0; k < 48; ++k) pc::poke(pc::SEGMENT_VGA, uint16_t(k * 80), phase ? 0xFF : 0);
+    }
+  }
+}
+
+double process_cpu_seconds() {
+  rusage u;
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+void window_figures() {
+  if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+  if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::atomic<int64_t> presented_ns{0};
+  std::atomic<int> measuring{-1};
+  pc::FrontHooks hooks;
+  hooks.presented = [&](uint64_t generation) {
+    if (measuring.load() >= 0 && generation >= answer_generation.load() &&
+        keys_answered.load() > measuring.load() && presented_ns.load() == 0)
+      presented_ns = int64_t(wall_seconds() * 1e9);
+  };
+  std::vector<double> delays;
+  double idle_share = 0;
+  std::thread user([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    double c0 = process_cpu_seconds(), w0 = wall_seconds();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    idle_share = (process_cpu_seconds() - c0) / (wall_seconds() - w0);
+    for (int i = 0; i < 40; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(60 + (i * 37) % 90));
+      presented_ns = 0;
+      measuring = i;
+      const double pushed = wall_seconds();
+      SDL_Event e{};
+      e.type = SDL_TEXTINPUT;
+      e.text.text[0] = 'a';
+      SDL_PushEvent(&e);
+      for (int k = 0; k < 2000 && presented_ns.load() == 0; ++k) std::this_thread::sleep_for(std::chrono::microseconds(200));
+      if (presented_ns.load()) delays.push_back(presented_ns.load() * 1e-9 - pushed);
+    }
+    measuring = -1;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  });
+  pc::MachineConfig cfg;
+  cfg.clock = pc::ClockKind::Real;
+  pc::run_sdl(answer_keys, cfg, hooks);
+  user.join();
+  std::printf("The window (%s):\n", std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "X11");
+  std::printf("  whole process while the program waits for a key:       %5.2f %% of one core\n", idle_share * 100);
+  if (delays.empty()) {
+    std::printf("  key to picture: no key was answered\n");
+    return;
+  }
+  std::sort(delays.begin(), delays.end());
+  std::printf("  key event to the changed picture presented (%zu keys): median %.1f ms, 90 %% %.1f ms, max %.1f ms\n",
+              delays.size(), delays[delays.size() / 2] * 1e3, delays[delays.size() * 9 / 10] * 1e3,
+              delays.back() * 1e3);
+}
+
 } // namespace
 
 int main() {
@@ -128,7 +227,10 @@ int main() {
               cpu_share(wait_ticks_forever, 3.0) * 100);
   std::printf("  waiting for retraces:                                     %5.2f %%\n",
               cpu_share(wait_retraces_forever, 3.0) * 100);
+  std::printf("  polling the status of a display without retrace:         %5.2f %%\n",
+              cpu_share(wait_retraces_forever, 3.0, false) * 100);
   std::printf("A computation that polls between slices of work (keyboard poll and tick read):\n");
   for (int slice : {20000, 200000, 2000000}) poll_cost(slice);
+  window_figures();
   return 0;
 }

@@ -121,11 +121,25 @@ std::string text_screen_utf8(Machine& m) {
   return out;
 }
 
-bool write_speaker_log(const std::vector<Tone>& tones, const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "w");
-  if (!f) return false;
-  for (const auto& t : tones) std::fprintf(f, "%.2f %.2f %.0f\n", t.start_tick, t.end_tick, t.hz);
-  return std::fclose(f) == 0;
+bool SpeakerLog::open(const std::string& path) {
+  file_ = std::fopen(path.c_str(), "w");
+  return file_ != nullptr;
+}
+
+void SpeakerLog::write(const Tone& t) {
+  if (file_) std::fprintf(file_, "%.2f %.2f %.0f\n", t.start_tick, t.end_tick, t.hz);
+}
+
+bool SpeakerLog::close() {
+  if (!file_) return false;
+  const bool ok = std::ferror(file_) == 0;
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  return ok && closed;
+}
+
+SpeakerLog::~SpeakerLog() {
+  if (file_) std::fclose(file_);
 }
 
 int run_headless(int (*entry)(), const std::vector<ScriptCommand>& script, const HeadlessOptions& options,
@@ -137,16 +151,26 @@ int run_headless(int (*entry)(), const std::vector<ScriptCommand>& script, const
   cfg.mouse_installed = options.mouse;
   cfg.has_retrace = options.retrace;
   m.reset(cfg);
+  // The log is written as the tones end, so a long run keeps none of them.
+  const std::string log_path = options.out_dir + "/speaker.log";
+  SpeakerLog log;
+  if (!log.open(log_path)) {
+    error = "cannot write " + log_path;
+    return 1;
+  }
+  m.set_tone_listener([&](const Tone& t) { log.write(t); });
   ScriptPlayer player(m, script, options.out_dir);
   m.set_poll_hook([&](PollKind kind) { player.on_poll(kind); });
   int status = run_program(entry);
   m.set_poll_hook(nullptr);
+  m.set_tone_listener(nullptr);
+  const bool log_written = log.close();
   if (!player.error().empty()) {
     error = player.error();
     return 1;
   }
-  if (!write_speaker_log(m.tone_log(), options.out_dir + "/speaker.log")) {
-    error = "cannot write " + options.out_dir + "/speaker.log";
+  if (!log_written) {
+    error = "cannot write " + log_path;
     return 1;
   }
   return m.stop_requested() && player.finished() ? 0 : status;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,21 @@ class ScriptPlayer {
 int run_headless(int (*entry)(), const std::vector<ScriptCommand>& script, const HeadlessOptions& options,
                  std::string& error);
 
-// Writes the speaker log: one tone a line, start tick, end tick, frequency.
-bool write_speaker_log(const std::vector<Tone>& tones, const std::string& path);
+// The speaker log, written as the tones end: one tone a line, start tick,
+// end tick, frequency.
+class SpeakerLog {
+ public:
+  SpeakerLog() = default;
+  SpeakerLog(const SpeakerLog&) = delete;
+  SpeakerLog& operator=(const SpeakerLog&) = delete;
+  ~SpeakerLog();
+  bool open(const std::string& path);
+  void write(const Tone& tone);
+  bool close();  // false when any write failed
+
+ private:
+  FILE* file_ = nullptr;
+};
 
 // The text screen as UTF-8, 25 lines of 80 characters.
 std::string text_screen_utf8(Machine& m);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "platform/machine.h"
@@ -13,6 +14,7 @@
 #include "platform/sdl/audio.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/view.h"
+#include "platform/sdl/window_manager.h"
 
 namespace pc {
 
@@ -23,9 +25,22 @@ namespace {
 constexpr size_t KEY_BUFFER = 15;
 constexpr Uint32 PROGRAM_ENDED = SDL_USEREVENT;
 
+// Presents come no closer together than one frame of a 60 Hz display.
+constexpr Uint32 MIN_PRESENT_GAP_MS = 16;
+// Longest sleep of the window thread with nothing to do.
+constexpr Uint32 IDLE_WAKE_MS = 1000;
+constexpr Uint32 MACHINE_CHANGED = SDL_USEREVENT + 1;
+
 struct Window {
   SDL_Window* window = nullptr;
+  // With a graphics processor the picture is scaled by the renderer; with a
+  // software renderer (or none) it is scaled on the processor straight into
+  // the window's surface, and only what changed is sent to the screen.
   SDL_Renderer* renderer = nullptr;
+  SoftwareScaler scaler;
+  SDL_Surface* staging = nullptr;  // for a window surface that is not 32-bit
+  bool covering_screen = false;    // fullscreen made by the window itself
+  SDL_Rect windowed{0, 0, 0, 0};   // its place and size before
   SDL_Texture* picture = nullptr;  // the mode's pixels
   SDL_Texture* scaled = nullptr;   // the same, enlarged by whole factors
   int picture_w = 0, picture_h = 0;
@@ -62,8 +77,7 @@ void open_audio(Window& w, Machine& m) {
 // Draws the machine's picture: whole-factor nearest-neighbour enlargement to
 // at least the view's size, then a smooth reduction to the exact 4:3 view,
 // so pixels stay crisp and rows of the 200-line mode stay even.
-void present(Window& w, Machine& m, Frame& frame) {
-  m.frame_into(frame, true);
+void present_rendered(Window& w, const Frame& frame) {
   if (frame.width != w.picture_w || frame.height != w.picture_h) {
     if (w.picture) SDL_DestroyTexture(w.picture);
     w.picture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -108,9 +122,69 @@ void present(Window& w, Machine& m, Frame& frame) {
   SDL_RenderPresent(w.renderer);
 }
 
+void present_on_surface(Window& w, const Frame& frame) {
+  SDL_Surface* surface = SDL_GetWindowSurface(w.window);
+  if (!surface) return;
+  SDL_Surface* target = surface;
+  if (surface->format->BytesPerPixel != 4) {
+    if (!w.staging || w.staging->w != surface->w || w.staging->h != surface->h) {
+      if (w.staging) SDL_FreeSurface(w.staging);
+      w.staging = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
+      w.scaler.invalidate();
+      if (!w.staging) return;
+    }
+    target = w.staging;
+  }
+  PixelLayout layout{target->format->Rshift, target->format->Gshift, target->format->Bshift};
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+  ViewRect changed = w.scaler.draw(frame, static_cast<uint32_t*>(target->pixels), target->w, target->h,
+                                   target->pitch / 4, layout);
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  if (changed.w <= 0 || changed.h <= 0) return;
+  SDL_Rect rect{changed.x, changed.y, changed.w, changed.h};
+  if (target != surface) SDL_BlitSurface(target, &rect, surface, &rect);
+  SDL_UpdateWindowSurfaceRects(w.window, &rect, 1);
+}
+
+void present(Window& w, Machine& m, Frame& frame) {
+  m.frame_into(frame, true);
+  if (w.renderer) present_rendered(w, frame);
+  else present_on_surface(w, frame);
+}
+
+// The size of what the window shows, in pixels.
+void output_size(Window& w, int& out_w, int& out_h) {
+  if (w.renderer) {
+    SDL_GetRendererOutputSize(w.renderer, &out_w, &out_h);
+  } else if (SDL_Surface* s = SDL_GetWindowSurface(w.window)) {
+    out_w = s->w;
+    out_h = s->h;
+  } else {
+    SDL_GetWindowSize(w.window, &out_w, &out_h);
+  }
+}
+
+// True when the renderer draws on the processor: SDL's own software
+// renderer, or OpenGL through a software rasteriser.
+bool renders_in_software(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return true;
+  const std::string name = info.name ? info.name : "";
+  if (name == "software") return true;
+  if (name.rfind("opengl", 0) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!get_string) return false;
+  const unsigned char* text = get_string(0x1F01);  // GL_RENDERER
+  const std::string gl = text ? reinterpret_cast<const char*>(text) : "";
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (gl.find(soft) != std::string::npos) return true;
+  return false;
+}
+
 void update_pointer(Window& w, Machine& m, int wx, int wy) {
   int out_w, out_h, win_w, win_h;
-  SDL_GetRendererOutputSize(w.renderer, &out_w, &out_h);
+  output_size(w, out_w, out_h);
   SDL_GetWindowSize(w.window, &win_w, &win_h);
   // Window coordinates to renderer pixels (they differ on high-density screens).
   int px = win_w > 0 ? wx * out_w / win_w : wx;
@@ -127,13 +201,41 @@ void close_window(Window& w) {
   if (w.scaled) SDL_DestroyTexture(w.scaled);
   if (w.picture) SDL_DestroyTexture(w.picture);
   if (w.renderer) SDL_DestroyRenderer(w.renderer);
+  if (w.staging) SDL_FreeSurface(w.staging);
   if (w.window) SDL_DestroyWindow(w.window);
   SDL_Quit();
 }
 
+// Alt+Enter. Under a window manager SDL's fullscreen; on a bare X server,
+// where no one would carry that out, the window covers the screen itself,
+// without its border, and comes back to its place and size afterwards.
+void toggle_fullscreen(Window& w) {
+  w.scaler.invalidate();
+  if (w.covering_screen) {
+    SDL_SetWindowBordered(w.window, SDL_TRUE);
+    SDL_SetWindowSize(w.window, w.windowed.w, w.windowed.h);
+    SDL_SetWindowPosition(w.window, w.windowed.x, w.windowed.y);
+    w.covering_screen = false;
+    return;
+  }
+  const bool full = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (full || window_manager_present(w.window)) {
+    SDL_SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  SDL_Rect screen;
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w.window)), &screen) != 0) return;
+  SDL_GetWindowPosition(w.window, &w.windowed.x, &w.windowed.y);
+  SDL_GetWindowSize(w.window, &w.windowed.w, &w.windowed.h);
+  SDL_SetWindowBordered(w.window, SDL_FALSE);
+  SDL_SetWindowPosition(w.window, screen.x, screen.y);
+  SDL_SetWindowSize(w.window, screen.w, screen.h);
+  w.covering_screen = true;
+}
+
 } // namespace
 
-int run_sdl(int (*entry)(), const MachineConfig& config) {
+int run_sdl(int (*entry)(), const MachineConfig& config, const FrontHooks& hooks) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "zorbelmantiko: cannot open a window: %s\n", SDL_GetError());
@@ -145,9 +247,16 @@ int run_sdl(int (*entry)(), const MachineConfig& config) {
   if (w.window) {
     w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
                                                       SDL_RENDERER_TARGETTEXTURE);
-    if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!w.renderer || renders_in_software(w.renderer)) {
+      if (w.renderer) SDL_DestroyRenderer(w.renderer);
+      w.renderer = nullptr;
+      // The window's own pixels, sent to the X server as they are rather
+      // than through a texture of a software OpenGL.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      if (!SDL_GetWindowSurface(w.window)) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+    }
   }
-  if (!w.window || !w.renderer) {
+  if (!w.window || (!w.renderer && !SDL_GetWindowSurface(w.window))) {
     std::fprintf(stderr, "zorbelmantiko: cannot open a window: %s\n", SDL_GetError());
     close_window(w);
     return 1;
@@ -155,9 +264,19 @@ int run_sdl(int (*entry)(), const MachineConfig& config) {
   SDL_SetWindowMinimumSize(w.window, 320, 240);
 
   Machine& m = machine();
-  m.reset(config);
+  MachineConfig window_config = config;
+  window_config.tones_kept = 0;  // the tones are heard, not kept
+  m.reset(window_config);
   open_audio(w, m);
   SDL_StartTextInput();
+
+  // The program's changes wake the window; one event stands for all the
+  // changes until the window takes them.
+  m.set_change_listener([] {
+    SDL_Event e{};
+    e.type = MACHINE_CHANGED;
+    SDL_PushEvent(&e);
+  });
 
   std::atomic<bool> ended{false};
   int status = 0;
@@ -171,28 +290,30 @@ int run_sdl(int (*entry)(), const MachineConfig& config) {
 
   Frame frame;
   uint64_t shown_generation = ~0ull;
+  int64_t shown_cursor_phase = -1;
   bool pointer_shown = true, redraw = true, quit = false;
-  Uint32 last_present = 0;
+  Uint32 last_present = SDL_GetTicks() - MIN_PRESENT_GAP_MS;
+  Uint32 timeout = 0;
   while (!quit && !ended.load()) {
     SDL_Event e;
-    // Sleep until something happens or the next refresh is due.
-    if (SDL_WaitEventTimeout(&e, 8)) {
+    // Sleep until something happens or the next picture is due.
+    if (SDL_WaitEventTimeout(&e, int(timeout))) {
       do {
         switch (e.type) {
           case SDL_QUIT: quit = true; break;
           case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_RESIZED) {
+              w.scaler.invalidate();
               redraw = true;
+            }
             break;
           case SDL_KEYDOWN: {
             const auto& k = e.key.keysym;
             if ((k.scancode == SDL_SCANCODE_RETURN || k.scancode == SDL_SCANCODE_KP_ENTER) &&
                 (k.mod & KMOD_ALT)) {
-              if (!e.key.repeat) {
-                bool full = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                SDL_SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                redraw = true;
-              }
+              if (!e.key.repeat) toggle_fullscreen(w);
+              redraw = true;
               break;
             }
             PcKey key;
@@ -223,24 +344,38 @@ int run_sdl(int (*entry)(), const MachineConfig& config) {
     }
     if (quit) break;
 
+    m.take_change();
     bool show_pointer = m.mouse_pointer_visible();
     if (show_pointer != pointer_shown) {
       SDL_ShowCursor(show_pointer ? SDL_ENABLE : SDL_DISABLE);
       pointer_shown = show_pointer;
     }
-    // Redraw when video memory changed, and now and then for the text
-    // cursor's blink.
-    Uint32 now = SDL_GetTicks();
-    bool text_blink = m.mode() == MODE_TEXT && now - last_present > 100;
-    uint64_t gen = m.video_generation();
-    if (redraw || gen != shown_generation || text_blink) {
-      present(w, m, frame);
-      shown_generation = gen;
-      last_present = now;
-      redraw = false;
+    // Present when video memory changed, when the text cursor blinks, and
+    // after the window's pixels were lost; at most once a frame.
+    const bool text = m.mode() == MODE_TEXT;
+    const int64_t machine_now = m.now_us();
+    const int64_t cursor_phase = text ? machine_now / Machine::TEXT_CURSOR_PHASE_US : -1;
+    const uint64_t gen = m.video_generation();
+    const Uint32 now = SDL_GetTicks();
+    timeout = IDLE_WAKE_MS;
+    if (redraw || gen != shown_generation || cursor_phase != shown_cursor_phase) {
+      if (now - last_present >= MIN_PRESENT_GAP_MS) {
+        present(w, m, frame);
+        if (hooks.presented) hooks.presented(gen);
+        shown_generation = gen;
+        shown_cursor_phase = cursor_phase;
+        last_present = now;
+        redraw = false;
+      } else {
+        timeout = MIN_PRESENT_GAP_MS - (now - last_present);
+        continue;
+      }
+    }
+    if (text) {
+      const int64_t next_blink = (cursor_phase + 1) * Machine::TEXT_CURSOR_PHASE_US - machine_now;
+      timeout = std::min<Uint32>(timeout, Uint32(next_blink / 1000 + 1));
     }
   }
-
   if (!ended.load()) {
     // Closing the window ends the program at once, also while it computes.
     m.request_stop();
@@ -252,6 +387,7 @@ int run_sdl(int (*entry)(), const MachineConfig& config) {
     }
   }
   program.join();
+  m.set_change_listener(nullptr);
   close_window(w);
   return status;
 }

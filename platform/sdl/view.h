@@ -16,3 +16,53 @@ ViewRect fit_picture(int window_w, int window_h);
 void window_to_mode(int wx, int wy, const ViewRect& view, int mode_w, int mode_h, int& x, int& y);
 
 } // namespace pc
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace pc {
+
+// Channel positions of a 32-bit pixel of the window.
+struct PixelLayout {
+  int red_shift = 16, green_shift = 8, blue_shift = 0;
+};
+
+// Draws the machine's frames on the processor into a 32-bit picture of the
+// window's size: the 4:3 view of fit_picture with black bars, each mode pixel
+// enlarged by whole factors to at least the view's size and the result
+// reduced linearly to the view, so pixels stay crisp and the rows of the
+// 200-line mode even. Only the part that changed since the previous frame
+// is drawn again.
+class SoftwareScaler {
+ public:
+  // Draws `frame` into `out` (out_w x out_h pixels, `pitch` pixels a row)
+  // and returns the rectangle of `out` that changed (w = 0: nothing did).
+  ViewRect draw(const Frame& frame, uint32_t* out, int out_w, int out_h, int pitch, const PixelLayout& layout);
+  // Makes the next draw redraw the whole picture (the window's pixels were
+  // lost, or the picture moved to another buffer).
+  void invalidate() { valid_ = false; }
+
+ private:
+  // One output column or row: the source pixel it starts from and the
+  // weight (0 to 256) of the next one.
+  struct Tap {
+    uint16_t first;
+    uint16_t weight;
+  };
+  static void build_taps(std::vector<Tap>& taps, int source, int view);
+  uint32_t colour(const Frame& frame, int index) const;
+
+  bool valid_ = false;
+  int out_w_ = 0, out_h_ = 0, pitch_ = 0;
+  ViewRect view_{0, 0, 0, 0};
+  int mode_ = Frame::MODE_NONE, src_w_ = 0, src_h_ = 0;
+  uint32_t rgb_[16] = {};
+  PixelLayout layout_;
+  std::vector<uint8_t> last_;  // the frame drawn last
+  std::vector<Tap> columns_, rows_;
+  std::vector<uint32_t> line_a_, line_b_;  // two source rows, enlarged across
+};
+
+} // namespace pc

@@ -271,7 +271,16 @@ TEST_F(CommandLoop, InformationPagesReturnToTheBoardInItsColours) {
   const pc::Frame after = frame();
   EXPECT_EQ(after.mode, pc::MODE_VGA_HI);
   for (int k = 0; k < 16; ++k) EXPECT_EQ(after.rgb[k], before.rgb[k]) << "colour " << k;
-  EXPECT_EQ(after.pixels, before.pixels);
+  // The cursor's square flashes with the tick count, so it is left out.
+  int cx, cy;
+  square_pixel(session.cursor_x, session.cursor_y, cx, cy);
+  const int half_w = 4 * sprites.cell_width, half_h = sprites.cell_height / 2;
+  auto without_cursor = [&](pc::Frame f) {
+    for (int y = cy - half_h; y < cy + half_h; ++y)
+      for (int x = cx - half_w; x < cx + half_w; ++x) f.pixels[size_t(y) * 640 + size_t(x)] = 0;
+    return f.pixels;
+  };
+  EXPECT_EQ(without_cursor(after), without_cursor(before));
 }
 
 // ---- the pull-down menu ------------------------------------------------------

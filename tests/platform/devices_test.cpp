@@ -66,7 +66,9 @@ TEST_F(Devices, SpeakerSoundsOnlyWhileGateAndDataBitsAreSet) {
   pc::port_out(0x61, 0x01);  // gate alone: silent
   for (int i = 0; i < 100; ++i) pc::read_ticks();
   pc::port_out(0x61, 0x03);
-  for (int i = 0; i < 10; ++i) pc::read_ticks();  // ten ticks of sound
+  // The first read after the change comes at once, each further read of
+  // the loop at the next tick: ten ticks of sound.
+  for (int i = 0; i < 11; ++i) pc::read_ticks();
   pc::port_out(0x61, 0x00);
   auto tones = machine().tone_log();
   ASSERT_EQ(tones.size(), 1u);

@@ -122,4 +122,102 @@ TEST(View, WindowPositionsMapToPixelsOfTheMode) {
   }
 }
 
+// ---- drawing the picture on the processor -------------------------------------
+
+// A frame of the given size with a pattern of colours and a palette.
+pc::Frame pattern_frame(int width, int height, int mode) {
+  pc::Frame f;
+  f.width = width;
+  f.height = height;
+  f.mode = mode;
+  f.pixels.resize(size_t(width) * size_t(height));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) f.pixels[size_t(y) * size_t(width) + size_t(x)] = uint8_t((x / 3 + y / 2) & 15);
+  for (int c = 0; c < 16; ++c) f.rgb[c] = uint32_t(c * 0x101010 + 0x0F);
+  return f;
+}
+
+struct Picture {
+  int w, h;
+  std::vector<uint32_t> pixels;
+  Picture(int width, int height) : w(width), h(height), pixels(size_t(width) * size_t(height), 0xDEADBEEF) {}
+  uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(w) + size_t(x)]; }
+};
+
+pc::ViewRect draw(pc::SoftwareScaler& s, const pc::Frame& f, Picture& p) {
+  return s.draw(f, p.pixels.data(), p.w, p.h, p.w, pc::PixelLayout{});
+}
+
+// At a whole factor every mode pixel becomes a block of one colour; the
+// bars around the 4:3 view are black.
+TEST(SoftwareScaler, WholeFactorsGiveCrispBlocksInsideBlackBars) {
+  const pc::Frame f = pattern_frame(640, 480, 0x12);
+  Picture p(1280 + 200, 960);  // 100 columns of bar each side
+  pc::SoftwareScaler s;
+  const pc::ViewRect r = draw(s, f, p);
+  EXPECT_EQ(r.w, p.w);
+  EXPECT_EQ(r.h, p.h);
+  for (int y = 0; y < 960; y += 7)
+    for (int x = 0; x < 1280; x += 5)
+      ASSERT_EQ(p.at(100 + x, y), f.rgb[f.pixels[size_t(y / 2) * 640 + size_t(x / 2)]]) << x << "," << y;
+  for (int y = 0; y < 960; y += 11) {
+    EXPECT_EQ(p.at(0, y), 0u);
+    EXPECT_EQ(p.at(99, y), 0u);
+    EXPECT_EQ(p.at(100 + 1280, y), 0u);
+  }
+}
+
+// Drawing change after change sends only a small rectangle around each, and
+// leaves exactly the picture that drawing the last frame afresh gives, at
+// sizes that blend neighbouring pixels too.
+TEST(SoftwareScaler, ChangesRedrawOnlyTheirPlaceAndMatchAFreshPicture) {
+  struct Case {
+    int mode, width, height, out_w, out_h;
+  } cases[] = {{0x12, 640, 480, 960, 720}, {6, 640, 200, 1000, 700}, {3, 640, 400, 500, 380}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " in " << c.out_w << "x" << c.out_h);
+    pc::Frame f = pattern_frame(c.width, c.height, c.mode);
+    Picture step(c.out_w, c.out_h);
+    pc::SoftwareScaler stepwise;
+    draw(stepwise, f, step);
+    EXPECT_EQ(draw(stepwise, f, step).w, 0) << "an unchanged frame changes nothing";
+    const pc::ViewRect view = pc::fit_picture(c.out_w, c.out_h);
+    uint32_t seed = 7;
+    for (int change = 0; change < 40; ++change) {
+      seed = seed * 1103515245u + 12345u;
+      const int x = int(seed >> 8) % (c.width - 8), y = int(seed >> 20) % (c.height - 4);
+      for (int dy = 0; dy < 4; ++dy)
+        for (int dx = 0; dx < 8; ++dx) f.pixels[size_t(y + dy) * size_t(c.width) + size_t(x + dx)] ^= 9;
+      const pc::ViewRect r = draw(stepwise, f, step);
+      // The changed block, mapped to the window, with a pixel of blending
+      // around it.
+      const double kx = double(view.w) / c.width, ky = double(view.h) / c.height;
+      EXPECT_LE(r.w, int(10 * kx) + 4);
+      EXPECT_LE(r.h, int(6 * ky) + 4);
+      EXPECT_LE(r.x, view.x + int(x * kx) + 1);
+      EXPECT_GE(r.x + r.w, view.x + int((x + 8) * kx) - 1);
+    }
+    Picture fresh(c.out_w, c.out_h);
+    pc::SoftwareScaler once;
+    draw(once, f, fresh);
+    EXPECT_EQ(step.pixels, fresh.pixels);
+  }
+}
+
+// A new palette or a resize redraws the whole picture.
+TEST(SoftwareScaler, PaletteAndSizeChangesRedrawEverything) {
+  pc::Frame f = pattern_frame(640, 480, 0x12);
+  Picture p(960, 720);
+  pc::SoftwareScaler s;
+  draw(s, f, p);
+  f.rgb[3] = 0xFF0000;
+  EXPECT_EQ(draw(s, f, p).w, 960);
+  Picture bigger(1024, 768);
+  const pc::ViewRect r = draw(s, f, bigger);
+  EXPECT_EQ(r.w, 1024);
+  EXPECT_EQ(r.h, 768);
+  s.invalidate();
+  EXPECT_EQ(draw(s, f, bigger).h, 768);
+}
+
 } // namespace

@@ -161,3 +161,62 @@ TEST_F(Headless, ScriptClockMakesWaitsTakeNoRealTimeAndRunsRepeat) {
 }
 
 } // namespace
+
+namespace {
+
+constexpr int MANY_TONES = 300'000;
+
+// Plays many short tones without waiting, then ends.
+int tone_program() {
+  for (int i = 0; i < MANY_TONES; ++i) {
+    const uint16_t divisor = uint16_t(1000 + i % 500);
+    pc::port_out(0x43, 0xB6);
+    pc::port_out(0x42, uint8_t(divisor & 0xFF));
+    pc::port_out(0x42, uint8_t(divisor >> 8));
+    pc::port_out(0x61, 3);
+    pc::port_out(0x61, 0);
+  }
+  pc::exit_program(0);
+}
+
+long resident_kb() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  long kb = 0;
+  while (status >> key)
+    if (key == "VmRSS:") {
+      status >> kb;
+      break;
+    }
+  return kb;
+}
+
+// A long run keeps no tone in memory: the log goes to its file as the tones
+// end and the machine holds only its fixed ring of the newest.
+TEST_F(Headless, SpeakerLogIsWrittenAsItGoesAndMemoryStaysFlat) {
+  std::vector<pc::ScriptCommand> cmds;
+  pc::HeadlessOptions options;
+  options.out_dir = dir_.string();
+  std::string error;
+  ASSERT_EQ(pc::run_headless(tone_program, cmds, options, error), 0) << error;  // one run to warm up
+  const long before = resident_kb();
+  for (int run = 0; run < 3; ++run) ASSERT_EQ(pc::run_headless(tone_program, cmds, options, error), 0) << error;
+  const long grown = resident_kb() - before;
+  // Three runs of 300,000 tones: keeping them would take over 20 MB.
+  EXPECT_LT(grown, 2048) << "kB";
+  EXPECT_LE(pc::machine().tone_log().size(), size_t(pc::machine().config().tones_kept));
+
+  std::ifstream log(dir_ / "speaker.log");
+  std::string line, first, last;
+  int lines = 0;
+  while (std::getline(log, line)) {
+    if (lines == 0) first = line;
+    last = line;
+    ++lines;
+  }
+  EXPECT_EQ(lines, MANY_TONES);
+  EXPECT_EQ(first, "0.00 0.00 1193");
+  EXPECT_EQ(last, "0.00 0.00 796");  // divisor 1499
+}
+
+} // namespace

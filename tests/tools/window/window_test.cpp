@@ -278,6 +278,32 @@ TEST_F(GameWindow, TitleBoardAndClosingPagesThenTheWindowCloses) {
   EXPECT_TRUE(game.ends_within(std::chrono::milliseconds(3000)));
 }
 
+// Alt+Enter on a bare X server (no window manager): the window covers the
+// screen and shows the whole picture, then comes back with it, each time.
+TEST_F(GameWindow, AltEnterShowsTheWholePictureBothWays) {
+  GameProcess game;
+  ASSERT_TRUE(game.start());
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  game.keys("v");
+  const pc::Frame title = headless_picture("idle\nkey v\nidle\n");
+  const int line_y = (26 - 1) * 16;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    game.keys("alt+Return", 800);
+    RgbImage w = game.shot("fullscreen_" + std::to_string(round));
+    EXPECT_EQ(w.width, 1024);
+    EXPECT_EQ(w.height, 768);
+    EXPECT_GT(agreement(w, title, 40, 8 * 16, 560, 160), 0.9);  // the introduction text
+    EXPECT_GT(agreement(w, title, 40, line_y, 580, 16), 0.9);   // the settings line
+    game.keys("alt+Return", 800);
+    w = game.shot("windowed_" + std::to_string(round));
+    EXPECT_EQ(w.width, 960);
+    EXPECT_EQ(w.height, 720);
+    EXPECT_GT(agreement(w, title, 40, 8 * 16, 560, 160), 0.9);
+    EXPECT_GT(agreement(w, title, 40, line_y, 580, 16), 0.9);
+  }
+}
+
 // The computer thinks for seconds on a board without opening book; closing
 // the window ends the program long before that.
 TEST_F(GameWindow, ClosingWhileTheComputerThinksEndsAtOnce) {
