@@ -48,6 +48,21 @@ int refuse(const CLI::App& app, const std::string& why, std::FILE* err) {
   return 2;
 }
 
+namespace {
+
+// Names the first word that no option or command took; false when there is none.
+bool refuse_stray_words(const CLI::App& app, std::FILE* err) {
+  const std::vector<std::string> rest = app.remaining(true);
+  if (rest.empty()) return false;
+  const std::vector<CLI::App*> chosen = app.get_subcommands();
+  const std::string where = chosen.empty() ? "" : " for " + chosen[0]->get_name();
+  if (rest[0].size() > 1 && rest[0][0] == '-') refuse(app, "unknown option " + rest[0] + where, err);
+  else refuse(app, "unexpected argument '" + rest[0] + "'" + where, err);
+  return true;
+}
+
+} // namespace
+
 int parse(CLI::App& app, int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
   try {
     app.parse(argc, argv);
@@ -61,16 +76,10 @@ int parse(CLI::App& app, int argc, const char* const* argv, std::FILE* out, std:
     std::fprintf(out, "%s\n", v.what());
     return 0;
   } catch (const CLI::ParseError& e) {
-    return refuse(app, e.what(), err);
+    // A word that was not understood explains more than what it left missing.
+    return refuse_stray_words(app, err) ? 2 : refuse(app, e.what(), err);
   }
-  const std::vector<std::string> rest = app.remaining(true);
-  if (!rest.empty()) {
-    const std::vector<CLI::App*> chosen = app.get_subcommands();
-    const std::string where = chosen.empty() ? "" : " for " + chosen[0]->get_name();
-    if (rest[0].size() > 1 && rest[0][0] == '-') return refuse(app, "unknown option " + rest[0] + where, err);
-    return refuse(app, "unexpected argument '" + rest[0] + "'" + where, err);
-  }
-  return -1;
+  return refuse_stray_words(app, err) ? 2 : -1;
 }
 
 } // namespace cli

@@ -92,23 +92,24 @@ bool ScriptPlayer::step(PollKind kind) {
       m_.set_mouse_buttons(m_.mouse_buttons_held() & ~1);
       return true;
     case ScriptCommand::Snap:
-      snap(c.name);
+      snap(c);
       return true;
   }
   return true;
 }
 
-void ScriptPlayer::snap(const std::string& name) {
+void ScriptPlayer::snap(const ScriptCommand& c) {
   Frame f = m_.frame(false);
-  std::string base = out_dir_ + "/" + name;
+  std::string base = out_dir_ + "/" + c.name;
+  const std::string where = "script line " + std::to_string(c.line) + ": cannot write ";
   if (!write_png(f, base + ".png")) {
-    error_ = "cannot write " + base + ".png";
+    error_ = where + base + ".png";
     return;
   }
   if (f.mode == MODE_TEXT) {
     std::ofstream txt(base + ".txt", std::ios::binary);
     txt << text_screen_utf8(m_);
-    if (!txt) error_ = "cannot write " + base + ".txt";
+    if (!txt) error_ = where + base + ".txt";
   }
 }
 
@@ -129,7 +130,7 @@ bool write_speaker_log(const std::vector<Tone>& tones, const std::string& path) 
 }
 
 int run_headless(int (*entry)(), const std::vector<ScriptCommand>& script, const HeadlessOptions& options,
-                 std::string& error) {
+                 std::string& error, int* unfinished_line) {
   Machine& m = machine();
   MachineConfig cfg;
   cfg.clock = options.clock;
@@ -141,6 +142,7 @@ int run_headless(int (*entry)(), const std::vector<ScriptCommand>& script, const
   m.set_poll_hook([&](PollKind kind) { player.on_poll(kind); });
   int status = run_program(entry);
   m.set_poll_hook(nullptr);
+  if (unfinished_line) *unfinished_line = player.unfinished_line();
   if (!player.error().empty()) {
     error = player.error();
     return 1;
