@@ -33,6 +33,10 @@ namespace {
 
 // CLI11's messages, made one line and prefixed by the program's name.
 std::string one_line(const CLI::App& app, std::string why) {
+  // "--scale: 1 required INT missing" says that the value is missing.
+  const size_t required = why.find(": 1 required ");
+  if (required != std::string::npos && why.size() > 8 && why.compare(why.size() - 8, 8, " missing") == 0)
+    why = why.substr(0, required) + " needs a value";
   for (char& c : why)
     if (c == '\n') c = ' ';
   while (!why.empty() && why.back() == ' ') why.pop_back();
