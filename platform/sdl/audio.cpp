@@ -53,8 +53,12 @@ void open_speaker(SpeakerOutput& out, Machine& m, int volume) {
   want.userdata = out.synth;
   {
     QuietErrors quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       out.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+      // Without a device the audio side goes at once: its device watch
+      // would go on looking, and printing, on a thread of its own.
+      if (!out.device) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
   }
   if (!out.device) {
     std::fprintf(stderr, "zorbelmantiko: no sound device, playing silent\n");
@@ -67,6 +71,7 @@ void close_speaker(SpeakerOutput& out) {
   if (out.device) {
     QuietErrors quiet;
     SDL_CloseAudioDevice(out.device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   out.device = 0;
   delete out.synth;
