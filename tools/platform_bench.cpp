@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "platform/cli/command_line.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
 
@@ -119,7 +120,13 @@ void poll_cost(int slice) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  CLI::App app("What waiting and polling cost on the emulated PC: the CPU share of each kind of wait (3 s each, "
+               "real clock) and the cost of polls between slices of work.",
+               "zorb-platform-bench");
+  cli::add_standard_flags(app);
+  const int parsed = cli::parse(app, argc, argv, stdout, stderr);
+  if (parsed >= 0) return parsed;
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::printf("CPU share of one core while the program waits (3 s each, real clock):\n");
   std::printf("  waiting for a key (keyboard, mouse, ticks, cursor blink): %5.2f %%\n",

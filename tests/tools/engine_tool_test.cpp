@@ -116,23 +116,7 @@ TEST(EngineMoves, ListsTheLegalFirstSteps) {
 }
 
 // The program itself: statuses and one-line messages on the error stream.
-ToolRun run_program(const std::string& args) {
-  // Tests may run as parallel processes: each run gets its own files.
-  static int runs = 0;
-  const std::string stem = testing::TempDir() + "zorb_engine_" + std::to_string(getpid()) + "_" + std::to_string(++runs);
-  const std::string out = stem + ".out", err = stem + ".err";
-  const std::string command = std::string(ZORB_ENGINE) + " " + args + " >" + out + " 2>" + err;
-  const int raw = std::system(command.c_str());
-  std::stringstream os, es;
-  {
-    std::ifstream o(out), e(err);
-    os << o.rdbuf();
-    es << e.rdbuf();
-  }
-  std::remove(out.c_str());
-  std::remove(err.c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, os.str(), es.str()};
-}
+ToolRun run_program(const std::string& args) { return run_command(std::string(ZORB_ENGINE) + " " + args); }
 
 TEST(EngineProgram, BadArgumentsAndPositionsExitWithStatusTwo) {
   const char* cases[] = {
