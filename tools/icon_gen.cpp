@@ -9,6 +9,7 @@
 #include "board/variant.h"
 #include "display/sprites.h"
 #include "display/video.h"
+#include "platform/cli/command_line.h"
 #include "platform/headless/png.h"
 #include "platform/machine.h"
 
@@ -41,10 +42,13 @@ std::vector<uint32_t> king_cell(int& side) {
 } // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: zorb-icongen FOLDER\n");
-    return 2;
-  }
+  std::string folder;
+  CLI::App app("Draws the desktop icons from the game's sprite art: FOLDER/48.png, 64.png, 128.png, 256.png.",
+               "zorb-icongen");
+  cli::add_standard_flags(app);
+  app.add_option("FOLDER", folder, "An existing folder for the icons")->required()->check(CLI::ExistingDirectory);
+  const int parsed = cli::parse(app, argc, argv, stdout, stderr);
+  if (parsed >= 0) return parsed;
   int side = 0;
   const std::vector<uint32_t> cell = king_cell(side);
   const uint32_t frame_colour = cell[0];  // the square's corner
@@ -54,7 +58,7 @@ int main(int argc, char** argv) {
     for (int y = 0; y < side * k; ++y)
       for (int x = 0; x < side * k; ++x)
         icon[size_t((margin + y) * size + margin + x)] = cell[size_t((y / k) * side + x / k)];
-    const std::string path = std::string(argv[1]) + "/" + std::to_string(size) + ".png";
+    const std::string path = folder + "/" + std::to_string(size) + ".png";
     if (!pc::write_rgb_png(size, size, icon.data(), path)) {
       std::fprintf(stderr, "zorb-icongen: cannot write %s\n", path.c_str());
       return 1;
