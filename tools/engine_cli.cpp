@@ -60,7 +60,8 @@ void describe(CLI::App& app, Arguments& a) {
   SearchOptions& o = a.search;
   auto add_set = [&](CLI::App* c) {
     c->add_option("--set", a.settings, "Engine setting name=value, repeatable (killer_mode, deep_scan, ...)")
-        ->allow_extra_args(false);
+        ->allow_extra_args(false)
+        ->option_text("NAME=VALUE");
   };
   auto add_clock = [&](CLI::App* c, const char* help) {
     c->add_option("--clock", a.clock, help)->check(CLI::IsMember({"script", "real"}));
