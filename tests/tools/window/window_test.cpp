@@ -372,7 +372,7 @@ TEST_F(GameWindow, PrintScreenSavesTheModesPicture) {
 
 // The sound library finds no device (ALSA with a configuration it cannot
 // read says so at length): one line, none of its messages. --mute opens no
-// device at all, and --scale sets the window's size.
+// device at all.
 TEST_F(GameWindow, NoSoundDeviceGivesOneLine) {
   const std::filesystem::path dir = scratch("nosound");
   {
@@ -386,16 +386,33 @@ TEST_F(GameWindow, NoSoundDeviceGivesOneLine) {
   EXPECT_EQ(read_file(dir / "alsa.txt"), "zorbelmantiko: no sound device, playing silent\n");
   {
     GameProcess game;
-    ASSERT_TRUE(start_game(game, {"--mute", "--scale", "1"}, {{"SDL_AUDIODRIVER", "alsa"}},
-                           (dir / "mute.txt").string()));
+    ASSERT_TRUE(start_game(game, {"--mute"}, {{"SDL_AUDIODRIVER", "alsa"}}, (dir / "mute.txt").string()));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    RgbImage w = game.shot("scale_1");
-    EXPECT_EQ(w.width, 640);
-    EXPECT_EQ(w.height, 480);
     close_game(game);
   }
   EXPECT_EQ(read_file(dir / "mute.txt"), "");
   std::filesystem::remove_all(dir);
+}
+
+// The window's size at the start: whole multiples of 640 x 480. (Fullscreen
+// is the window manager's to grant, and Xvfb runs without one.)
+TEST_F(GameWindow, ScaleSetsTheStartingSize) {
+  struct Case {
+    std::vector<std::string> args;
+    int width, height;
+  } cases[] = {
+      {{}, 960, 720},
+      {{"--scale", "1"}, 640, 480},  // larger ones do not fit on the X server's screen
+  };
+  for (const Case& c : cases) {
+    GameProcess game;
+    ASSERT_TRUE(start_game(game, c.args, {}, "/dev/null"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const RgbImage w = game.shot("size_" + std::to_string(c.width));
+    EXPECT_EQ(w.width, c.width);
+    EXPECT_EQ(w.height, c.height);
+    close_game(game);
+  }
 }
 
 // The tones of a move as the sound device gets them on the real clock (SDL's
