@@ -7,10 +7,10 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -121,14 +121,31 @@ TEST_F(Installed, DesktopEntryAndMetainfoPassTheirValidators) {
     EXPECT_NE(xml.find(part), std::string::npos) << part;
 }
 
-// The options each program's --help names.
+// The options each program's --help names: every word starting "--".
 std::set<std::string> help_options(const std::string& command) {
   const ToolRun help = run_command(command + " --help");
   std::set<std::string> options;
-  const std::regex option("--[a-z][a-z-]*");
-  for (auto it = std::sregex_iterator(help.out.begin(), help.out.end(), option); it != std::sregex_iterator(); ++it)
-    options.insert(it->str());
+  const std::string& t = help.out;
+  for (size_t at = t.find("--"); at != std::string::npos; at = t.find("--", at + 2)) {
+    size_t end = at + 2;
+    while (end < t.size() && (std::islower(static_cast<unsigned char>(t[end])) || t[end] == '-')) ++end;
+    if (end > at + 2 && (at == 0 || !std::isalnum(static_cast<unsigned char>(t[at - 1]))))
+      options.insert(t.substr(at, end - at));
+    at = end - 2;
+  }
   return options;
+}
+
+// Whether a line of the rendered page starts, after its indent, with `tag`
+// and a space (or ends there): how a command's key heads its paragraph.
+bool heads_a_line(const std::string& page, const std::string& tag) {
+  std::istringstream lines(page);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos || start == 0 || line.compare(start, tag.size(), tag) != 0) continue;
+    if (start + tag.size() == line.size() || line[start + tag.size()] == ' ') return true;
+  }
+  return false;
 }
 
 std::string rendered_man_page(const fs::path& page) {
@@ -150,12 +167,10 @@ TEST_F(Installed, ManPagesRenderAndNameEveryOptionAndKey) {
                         "F12",  "ESC",  "RETURN", "SPACE",  "CTRL-B", "CTRL-T", "CTRL-C", "PrintScreen", "Alt+Enter",
                         "Home", "PgUp", "PgDn",   "right button"};
   for (const char* key : keys) EXPECT_NE(game.find(key), std::string::npos) << key;
-  // Keys of one character each stand at the start of a line of their own.
+  // Keys of one character head their own paragraphs.
   for (const char* letters : {"c, e, v", "F2 or g", "u", "x", "k, e, w, b, W, B", ".", "m", "*", "+, -", "-, +",
-                              "1, 2, 3, 4, 6, 7, 8, 9"}) {
-    const std::string escaped = std::regex_replace(std::string(letters), std::regex(R"([.*+])"), R"(\$&)");
-    EXPECT_TRUE(std::regex_search(game, std::regex("\n +" + escaped + "[ \n]"))) << letters;
-  }
+                              "1, 2, 3, 4, 6, 7, 8, 9"})
+    EXPECT_TRUE(heads_a_line(game, letters)) << letters;
 
   const std::string engine = rendered_man_page(man6 / "zorb-engine.6.gz");
   const std::string tool = (prefix / "bin/zorb-engine").string();
