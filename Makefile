@@ -3,8 +3,9 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX     ?= /usr/local
 
-.PHONY: all deps build play test test-asan test-tsan ci clean
+.PHONY: all deps build play test test-asan test-tsan ci clean install package
 
 all: build
 
@@ -19,6 +20,15 @@ build: $(BUILD)/CMakeCache.txt
 
 play: deps build
 	$(BUILD)/bin/zorbelmantiko
+
+# The game and zorb-engine with their desktop entry, icons, metainfo and man
+# pages under PREFIX.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package (.deb) in $(BUILD).
+package: build
+	cmake --build $(BUILD) --target package
 
 test: deps build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -3,6 +3,9 @@
 // Google Benchmark's figures.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstring>
+
 #include <string>
 
 #include "board/board.h"
@@ -10,6 +13,7 @@
 #include "engine/eval_tables.h"
 #include "engine/evaluate.h"
 #include "engine/search_state.h"
+#include "platform/cli/command_line.h"
 #include "tools/engine_run.h"
 #include "tools/fen.h"
 
@@ -91,4 +95,24 @@ BENCHMARK_CAPTURE(whole_search, start_10x10, nullptr, 10, 10)->Arg(90)->Unit(ben
 
 } // namespace
 
-BENCHMARK_MAIN();
+// Google Benchmark reads its own --benchmark_* flags; --help adds what the
+// program measures, --version is the game's, and a flag it does not know
+// is a usage error (status 2) as in the other programs.
+void print_help() {
+  std::printf("zorb-engine-bench: Google Benchmark figures for move generation, the count-only scan, the capture "
+              "walk, evaluate and whole searches.\n\n");
+  benchmark::PrintDefaultHelp();
+}
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("zorb-engine-bench %s\n", cli::version());
+      return 0;
+    }
+  benchmark::Initialize(&argc, argv, print_help);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

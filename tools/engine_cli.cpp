@@ -1,10 +1,11 @@
 #include "tools/engine_cli.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
 
 #include "board/board.h"
+#include "engine/search_state.h"
+#include "platform/cli/command_line.h"
 #include "platform/machine.h"
 #include "tools/fen.h"
 #include "tools/perft.h"
@@ -15,97 +16,90 @@ namespace {
 constexpr int MAX_PERFT_DEPTH = 30;
 
 struct Arguments {
-  std::string command;
   int width = 8, height = 8, corner = 1;
-  int men = -1;  // the variant's default
-  GameType type = NORMAL;
-  bool has_fen = false;
+  int men = 0;  // 0: the variant's default
+  std::string type = "normal";
   std::string fen;
-  int depth = -1;
+  int depth = 0;
   bool steps = false;
+  std::string clock;  // empty: the command's own clock
+  std::vector<std::string> settings;
   SearchOptions search;
 };
 
 struct Tool {
   std::FILE* out;
   std::FILE* err;
-
-  int usage(const std::string& why) {
-    std::fprintf(err, "zorb-engine: %s\n", why.c_str());
-    return 2;
-  }
 };
 
-bool parse_int(const char* text, int& value) {
-  char* end = nullptr;
-  const long v = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || v < -100000 || v > 100000) return false;
-  value = int(v);
-  return true;
+GameType game_type(const std::string& name) {
+  return name == "kamikazi" ? KAMIKAZI : name == "kingrace" ? KING_RACE : NORMAL;
 }
 
-// Returns an empty string on success, else the reason.
-std::string parse_arguments(int argc, const char* const* argv, Arguments& a) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg.rfind("--", 0) != 0) {
-      if (!a.command.empty()) return "unexpected argument '" + arg + "'";
-      if (arg != "perft" && arg != "moves" && !is_search_command(arg)) return "unknown command '" + arg + "'";
-      a.command = arg;
-      continue;
-    }
-    if (arg == "--steps") {
-      a.steps = true;
-      continue;
-    }
-    if (arg == "--quiet") {
-      a.search.quiet = true;
-      continue;
-    }
-    if (i + 1 >= argc) return "missing value after " + arg;
-    const char* value = argv[++i];
-    int* number = nullptr;
-    if (arg == "--width") number = &a.width;
-    else if (arg == "--height") number = &a.height;
-    else if (arg == "--corner") number = &a.corner;
-    else if (arg == "--men") number = &a.men;
-    else if (arg == "--depth") number = &a.depth;
-    if (number) {
-      if (!parse_int(value, *number)) return "bad number '" + std::string(value) + "' for " + arg;
-    } else if (arg == "--type") {
-      const std::string t = value;
-      if (t == "normal") a.type = NORMAL;
-      else if (t == "kamikazi") a.type = KAMIKAZI;
-      else if (t == "kingrace") a.type = KING_RACE;
-      else return "unknown game type '" + t + "' (normal, kamikazi or kingrace)";
-    } else if (arg == "--fen") {
-      a.has_fen = true;
-      a.fen = value;
-    } else if (is_search_flag(arg)) {
-      const std::string why = parse_search_flag(arg, value, a.search);
-      if (!why.empty()) return why;
-    } else {
-      return "unknown flag " + arg;
-    }
+constexpr const char* BOARD_FLAGS_NOTE =
+    "The board flags of zorb-engine --help (--width, --height, --corner, --men, --type, --fen) "
+    "may stand before or after the command.";
+
+// The flags of the whole tool and of each command; `commands` gets each
+// command's parser.
+void describe(CLI::App& app, Arguments& a) {
+  app.description("The rules and the engine of Zorbelmantiko from the command line.");
+  cli::add_standard_flags(app);
+  cli::whole_number(app.add_option("--width", a.width, "Board width in squares (default 8)"), 4, 10);
+  cli::whole_number(app.add_option("--height", a.height, "Board height in squares (default 8)"), 4, 10);
+  cli::whole_number(app.add_option("--corner", a.corner, "1: the dark squares are played (default), 0: the light ones"),
+                    0, 1);
+  cli::whole_number(app.add_option("--men", a.men, "Men per side (default: the board's usual number)"), 1, 25);
+  app.add_option("--type", a.type, "Game type: normal (default), kamikazi or kingrace")
+      ->check(CLI::IsMember({"normal", "kamikazi", "kingrace"}));
+  app.add_option("--fen", a.fen,
+                 "The position: side to move, then White's and Black's squares, K for a king, "
+                 "e.g. W:W21,22,K30:B9,10 (default: the start)");
+  app.footer("Run zorb-engine COMMAND --help for a command's flags.");
+
+  SearchOptions& o = a.search;
+  auto add_set = [&](CLI::App* c) {
+    c->add_option("--set", a.settings, "Engine setting name=value, repeatable (killer_mode, deep_scan, ...)")
+        ->allow_extra_args(false)
+        ->option_text("NAME=VALUE");
+  };
+  auto add_clock = [&](CLI::App* c, const char* help) {
+    c->add_option("--clock", a.clock, help)->check(CLI::IsMember({"script", "real"}));
+  };
+
+  CLI::App* perft = app.add_subcommand("perft", "Count the positions at each depth, from 1 to --depth");
+  cli::whole_number(perft->add_option("--depth", a.depth, "Deepest level")->required(), 1, MAX_PERFT_DEPTH);
+  perft->add_flag("--steps", a.steps, "Count every step and jump as a level, not complete moves");
+
+  app.add_subcommand("moves", "List the legal first steps of the side to move");
+
+  CLI::App* search = app.add_subcommand("search", "Search the position once, as the computer's move does");
+  cli::whole_number(search->add_option("--iq", o.iq, "IQ level to search to (default 20)"), 0, IQ_CEILING);
+  cli::whole_number(search->add_option("--time", o.time, "Seconds per move for the time control (default 0)"), 0, 60);
+  cli::whole_number(search->add_option("--z", o.z, "Test search to this level (0: off)"), 0, IQ_CEILING - 1);
+  add_set(search);
+  add_clock(search, "script (default): time passes as the search runs, the same on every machine; "
+                    "real: seconds of the wall clock");
+
+  app.add_subcommand("eval", "Print the evaluation of the position");
+
+  CLI::App* bench = app.add_subcommand("bench", "Search a fixed set of positions; prints the node signature");
+  add_set(bench);
+
+  CLI::App* play = app.add_subcommand("play", "Let the computer play itself from the position");
+  cli::whole_number(play->add_option("--time", o.time, "Seconds per move (default 1)"), 0, 60);
+  cli::whole_number(play->add_option("--games", o.games, "Games to play (default 1)"), 1, 10000);
+  cli::whole_number(
+      play->add_option("--moves", o.max_moves, "Moves after which a game counts as unfinished (default 200)"), 1, 1000);
+  add_clock(play, "real (default): seconds of the wall clock; script: time passes as the search runs");
+  play->add_flag("--quiet", o.quiet, "Print only the result of each game and the totals");
+  add_set(play);
+
+  for (CLI::App* c : app.get_subcommands({})) {
+    c->fallthrough();
+    if (c != bench) c->footer(BOARD_FLAGS_NOTE);
   }
-  if (a.command.empty()) return "no command (perft, moves, search, eval, bench or play)";
-  if (a.width < MIN_BOARD_SIDE || a.width > MAX_BOARD_SIDE) return "width must be 4 to 10";
-  if (a.height < MIN_BOARD_SIDE || a.height > MAX_BOARD_SIDE) return "height must be 4 to 10";
-  if (a.corner != 0 && a.corner != 1) return "corner must be 0 or 1";
-  const int most_men = a.width * a.height / 4;
-  if (a.men == -1) a.men = default_men(int16_t(a.width), int16_t(a.height));
-  if (a.men < 1 || a.men > most_men) return "men must be 1 to " + std::to_string(most_men);
-  if (a.command == "perft") {
-    if (a.depth < 1 || a.depth > MAX_PERFT_DEPTH)
-      return "perft needs --depth 1 to " + std::to_string(MAX_PERFT_DEPTH);
-  } else if (a.depth != -1 || a.steps) {
-    return "--depth and --steps belong to perft";
-  }
-  if (is_search_command(a.command) || a.command == "perft" || a.command == "moves") {
-    const std::string why = check_search_options(a.command, a.search);
-    if (!why.empty()) return why;
-  }
-  return "";
+  bench->footer("bench plays its own positions: the board flags do not apply.");
 }
 
 void run_perft(const Tool& tool, const Arguments& a) {
@@ -141,14 +135,35 @@ void print_fatal(const char* text) { std::fprintf(fatal_output, "%s\n", text); }
 int run_engine_tool(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
   Tool tool{out, err};
   Arguments a;
-  const std::string problem = parse_arguments(argc, argv, a);
-  if (!problem.empty()) return tool.usage(problem);
+  CLI::App app("", "zorb-engine");
+  describe(app, a);
+  const int parsed = cli::parse(app, argc, argv, out, err);
+  if (parsed >= 0) return parsed;
+  const std::vector<CLI::App*> chosen = app.get_subcommands();
+  if (chosen.empty()) return cli::refuse(app, "no command: perft, moves, search, eval, bench or play (see --help)", err);
+  const std::string command = chosen[0]->get_name();
 
-  variant = VariantSettings{int16_t(a.width), int16_t(a.height), int16_t(a.corner), int16_t(a.men), a.type};
+  const bool board_flags = app.count("--width") || app.count("--height") || app.count("--corner") ||
+                           app.count("--men") || app.count("--type") || app.count("--fen");
+  if (command == "bench" && board_flags)
+    return cli::refuse(app, "bench plays its own positions: the board flags and --fen do not apply", err);
+  const int most_men = a.width * a.height / 4;
+  if (a.men == 0) a.men = default_men(int16_t(a.width), int16_t(a.height));
+  if (a.men > most_men)
+    return cli::refuse(app, "--men must be 1 to " + std::to_string(most_men) + " on this board", err);
+  for (const std::string& text : a.settings) {
+    std::pair<std::string, int> setting;
+    const std::string why = parse_setting(text, setting);
+    if (!why.empty()) return cli::refuse(app, why, err);
+    a.search.settings.push_back(setting);
+  }
+  a.search.script_clock = a.clock.empty() ? command != "play" : a.clock == "script";
+
+  variant = VariantSettings{int16_t(a.width), int16_t(a.height), int16_t(a.corner), int16_t(a.men), game_type(a.type)};
   setup_new_game();
-  if (a.has_fen) {
+  if (app.count("--fen")) {
     std::string error;
-    if (!set_position(a.fen, error)) return tool.usage("bad position: " + error);
+    if (!set_position(a.fen, error)) return cli::refuse(app, "bad position: " + error, err);
   }
   // A fatal stop of the rules ends the command with its message.
   const BoardDisplay saved = board_display;
@@ -157,12 +172,12 @@ int run_engine_tool(int argc, const char* const* argv, std::FILE* out, std::FILE
   board_display.put_text = print_fatal;
   int status = 0;
   try {
-    if (a.command == "perft")
+    if (command == "perft")
       run_perft(tool, a);
-    else if (a.command == "moves")
+    else if (command == "moves")
       run_moves(tool);
     else
-      status = run_search_command(a.command, a.search, out, err);
+      status = run_search_command(command, a.search, out, err);
   } catch (const pc::ProgramExit& stop) {
     status = stop.status == 0 ? 1 : stop.status;
   }

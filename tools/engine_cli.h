@@ -1,10 +1,11 @@
 // The engine tool's commands, callable in-process:
-//   [variant flags] [--fen POSITION] perft --depth N [--steps]
-//   [variant flags] [--fen POSITION] moves
+//   [board flags] perft --depth N [--steps]
+//   [board flags] moves
 //   search, eval, bench and play: see tools/search_cmd.h
-// Variant flags: --width W --height H --corner C --men M
-// --type normal|kamikazi|kingrace. Returns the exit status: 0, or 2 for bad
-// arguments or a malformed position.
+// Board flags, before or after the command: --width W --height H --corner C
+// --men M --type normal|kamikazi|kingrace --fen POSITION. `--help` prints the
+// usage of the tool or of one command. Returns the exit status: 0, or 2 for
+// bad arguments or a malformed position.
 #pragma once
 
 #include <cstdio>

@@ -68,6 +68,14 @@ bool set_position(const std::string& text, std::string& error) {
     if (!parse_list(p, owner, codes)) return false;
   }
   if (p.at != text.size()) return p.fail("unexpected text at position " + std::to_string(p.at + 1));
+  // A man that reaches the far row is crowned at once, so none stands there:
+  // White's men crown on the highest row, Black's on row 1.
+  for (int n = 1; n <= geometry.playable_count; ++n) {
+    const int row = row_of(geometry.numbered_square[n]);
+    if ((codes[n] == WHITE_MAN && row == variant.height) || (codes[n] == BLACK_MAN && row == 1))
+      return p.fail("the man on square " + std::to_string(n) + " stands on its crowning row (a king there is K" +
+                    std::to_string(n) + ")");
+  }
 
   for (int n = 1; n <= geometry.playable_count; ++n) position.board[geometry.numbered_square[n]] = codes[n];
   position.side_to_move = to_move;

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "platform/cli/command_line.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "platform/sdl/front.h"
@@ -202,7 +203,7 @@ void window_figures() {
   });
   pc::MachineConfig cfg;
   cfg.clock = pc::ClockKind::Real;
-  pc::run_sdl(answer_keys, cfg, hooks);
+  pc::run_sdl(answer_keys, cfg, {}, hooks);
   user.join();
   std::printf("The window (%s):\n", std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "X11");
   std::printf("  whole process while the program waits for a key:       %5.2f %% of one core\n", idle_share * 100);
@@ -218,7 +219,13 @@ void window_figures() {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  CLI::App app("What waiting and polling cost on the emulated PC: the CPU share of each kind of wait (3 s each, "
+               "real clock) and the cost of polls between slices of work.",
+               "zorb-platform-bench");
+  cli::add_standard_flags(app);
+  const int parsed = cli::parse(app, argc, argv, stdout, stderr);
+  if (parsed >= 0) return parsed;
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::printf("CPU share of one core while the program waits (3 s each, real clock):\n");
   std::printf("  waiting for a key (keyboard, mouse, ticks, cursor blink): %5.2f %%\n",

@@ -92,23 +92,24 @@ bool ScriptPlayer::step(PollKind kind) {
       m_.set_mouse_buttons(m_.mouse_buttons_held() & ~1);
       return true;
     case ScriptCommand::Snap:
-      snap(c.name);
+      snap(c);
       return true;
   }
   return true;
 }
 
-void ScriptPlayer::snap(const std::string& name) {
+void ScriptPlayer::snap(const ScriptCommand& c) {
   Frame f = m_.frame(false);
-  std::string base = out_dir_ + "/" + name;
+  std::string base = out_dir_ + "/" + c.name;
+  const std::string where = "script line " + std::to_string(c.line) + ": cannot write ";
   if (!write_png(f, base + ".png")) {
-    error_ = "cannot write " + base + ".png";
+    error_ = where + base + ".png";
     return;
   }
   if (f.mode == MODE_TEXT) {
     std::ofstream txt(base + ".txt", std::ios::binary);
     txt << text_screen_utf8(m_);
-    if (!txt) error_ = "cannot write " + base + ".txt";
+    if (!txt) error_ = where + base + ".txt";
   }
 }
 
@@ -143,7 +144,7 @@ SpeakerLog::~SpeakerLog() {
 }
 
 int run_headless(int (*entry)(), const std::vector<ScriptCommand>& script, const HeadlessOptions& options,
-                 std::string& error) {
+                 std::string& error, int* unfinished_line) {
   Machine& m = machine();
   MachineConfig cfg;
   cfg.clock = options.clock;
@@ -165,6 +166,7 @@ int run_headless(int (*entry)(), const std::vector<ScriptCommand>& script, const
   m.set_poll_hook(nullptr);
   m.set_tone_listener(nullptr);
   const bool log_written = log.close();
+  if (unfinished_line) *unfinished_line = player.unfinished_line();
   if (!player.error().empty()) {
     error = player.error();
     return 1;

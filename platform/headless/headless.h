@@ -26,6 +26,9 @@ class ScriptPlayer {
   ScriptPlayer(Machine& m, std::vector<ScriptCommand> commands, std::string out_dir);
   void on_poll(PollKind kind);
   bool finished() const { return next_ >= commands_.size(); }
+  // The script line of the first command not carried out to its end; 0 when
+  // the script is finished.
+  int unfinished_line() const { return finished() ? 0 : commands_[next_].line; }
   const std::string& error() const { return error_; }
 
   // Keyboard polls that make the program count as waiting for input.
@@ -34,7 +37,7 @@ class ScriptPlayer {
 
  private:
   bool step(PollKind kind);  // runs the current command; true when it is done
-  void snap(const std::string& name);
+  void snap(const ScriptCommand& c);
 
   Machine& m_;
   std::vector<ScriptCommand> commands_;
@@ -50,8 +53,10 @@ class ScriptPlayer {
 // Runs `entry` on a fresh headless machine with the script. Returns the
 // program's exit status if it ended before the script, 0 when the script ran
 // to its end, 1 when a command could not be carried out (`error` says why).
+// `unfinished_line`, when given, gets the script line that the program's end
+// cut short, or 0 when the script ran to its end.
 int run_headless(int (*entry)(), const std::vector<ScriptCommand>& script, const HeadlessOptions& options,
-                 std::string& error);
+                 std::string& error, int* unfinished_line = nullptr);
 
 // The speaker log, written as the tones end: one tone a line, start tick,
 // end tick, frequency.

@@ -1,70 +1,65 @@
 // zorb-headless: runs the program on the headless machine and plays a script.
 //   zorb-headless --script FILE --out DIR [--clock script|real] [--free-memory N] [--no-mouse]
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "platform/cli/command_line.h"
 #include "platform/headless/headless.h"
 #include "platform/program.h"
 
 namespace {
 
-int usage(const char* why) {
-  std::fprintf(stderr, "zorb-headless: %s\n", why);
-  std::fprintf(stderr,
-               "usage: zorb-headless --script FILE --out DIR [--clock script|real] [--free-memory N] "
-               "[--no-mouse]\n");
-  return 2;
+// Exit statuses besides 0 (the script ran to its end) and 2 (bad arguments).
+constexpr int COMMAND_FAILED = 1;
+constexpr int PROGRAM_ENDED_FIRST = 3;
+
+std::string script_line(const std::string& text, int number) {
+  std::istringstream in(text);
+  std::string line;
+  for (int n = 1; n <= number && std::getline(in, line); ++n) {
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-  std::string script_path;
+  std::string script_path, clock = "script";
   pc::HeadlessOptions options;
-  bool have_out = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    if (a == "--script") {
-      const char* v = value();
-      if (!v) return usage("--script needs a file");
-      script_path = v;
-    } else if (a == "--out") {
-      const char* v = value();
-      if (!v) return usage("--out needs a folder");
-      options.out_dir = v;
-      have_out = true;
-    } else if (a == "--clock") {
-      const char* v = value();
-      std::string c = v ? v : "";
-      if (c == "script") options.clock = pc::ClockKind::Script;
-      else if (c == "real") options.clock = pc::ClockKind::Real;
-      else return usage("--clock is script or real");
-    } else if (a == "--free-memory") {
-      const char* v = value();
-      char* end = nullptr;
-      long long n = v ? std::strtoll(v, &end, 10) : -1;
-      if (!v || *end != '\0' || n < 0 || n > 0xFFFFFFFFLL) return usage("--free-memory needs a byte count");
-      options.free_memory = uint32_t(n);
-    } else if (a == "--no-mouse") {
-      options.mouse = false;
-    } else {
-      return usage(("unknown option " + a).c_str());
-    }
-  }
-  if (script_path.empty() || !have_out) return usage("--script and --out are required");
+  long long free_memory = options.free_memory;
+  CLI::App app("Runs Zorbelmantiko on an emulated PC without a window, played by a script of keys, mouse "
+               "events, waits and snapshots (one command a line, see platform/headless/script.h).",
+               "zorb-headless");
+  cli::add_standard_flags(app);
+  app.add_option("--script", script_path, "The script to play")->required()->check(CLI::ExistingFile);
+  app.add_option("--out", options.out_dir, "Folder for the snapshots (NAME.png, NAME.txt) and speaker.log")
+      ->required();
+  app.add_option("--clock", clock,
+                 "script (default): time passes as the program polls, the same on every run; real: the wall clock")
+      ->check(CLI::IsMember({"script", "real"}));
+  cli::whole_number(app.add_option("--free-memory", free_memory, "Free far memory the PC reports, in bytes"), 0,
+                    0xFFFFFFFFLL);
+  bool no_mouse = false;
+  app.add_flag("--no-mouse", no_mouse, "The PC has no mouse driver");
+  app.footer("Exit status: 0 when the script ran to its end, 1 when a command could not be carried out, 2 for "
+             "bad arguments or a bad script, 3 when the program ended before the script did.");
+  const int parsed = cli::parse(app, argc, argv, stdout, stderr);
+  if (parsed >= 0) return parsed;
+  options.clock = clock == "real" ? pc::ClockKind::Real : pc::ClockKind::Script;
+  options.free_memory = uint32_t(free_memory);
+  options.mouse = !no_mouse;
 
   std::ifstream in(script_path, std::ios::binary);
-  if (!in) {
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in || in.bad()) {
     std::fprintf(stderr, "zorb-headless: cannot read %s\n", script_path.c_str());
     return 2;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   std::vector<pc::ScriptCommand> script;
   std::string error;
   if (!pc::parse_script(text.str(), script, error)) {
@@ -77,7 +72,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zorb-headless: cannot create %s: %s\n", options.out_dir.c_str(), ec.message().c_str());
     return 2;
   }
-  int status = pc::run_headless(pc::program_entry, script, options, error);
-  if (!error.empty()) std::fprintf(stderr, "zorb-headless: %s\n", error.c_str());
+  int unfinished = 0;
+  int status = pc::run_headless(pc::program_entry, script, options, error, &unfinished);
+  if (!error.empty()) {
+    std::fprintf(stderr, "zorb-headless: %s\n", error.c_str());
+    return COMMAND_FAILED;
+  }
+  if (unfinished > 0) {
+    std::fprintf(stderr, "zorb-headless: the program ended (status %d) before script line %d: %s\n", status,
+                 unfinished, script_line(text.str(), unfinished).c_str());
+    return PROGRAM_ENDED_FIRST;
+  }
   return status;
 }

@@ -10,6 +10,13 @@ namespace pc {
 
 namespace {
 
+// The longest waits a script may ask for: ten minutes of ticks, and as many
+// frames at the 60 Hz of the graphics modes.
+constexpr int MAX_WAIT_TICKS = 10924;
+constexpr int MAX_WAIT_FRAMES = 36000;
+// Snapshot names leave room for the extension within the file system's 255.
+constexpr size_t MAX_SNAP_NAME = 200;
+
 std::string lower(std::string s) {
   for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
   return s;
@@ -96,6 +103,11 @@ bool parse_script(const std::string& text, std::vector<ScriptCommand>& commands,
   while (std::getline(in, raw)) {
     ++line_no;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    if (raw.find('\0') != std::string::npos) {
+      for (char& c : raw)
+        if (c == '\0') c = '?';
+      return fail("a NUL byte (shown as '?')");
+    }
     size_t start = raw.find_first_not_of(" \t");
     if (start == std::string::npos || raw[start] == '#') continue;
     std::string body = raw.substr(start);
@@ -118,7 +130,9 @@ bool parse_script(const std::string& text, std::vector<ScriptCommand>& commands,
       if (rest.empty() || !text_keys(rest, cmd.keys)) return fail("text needs characters of the PC set");
     } else if (word == "wait" || word == "frames") {
       cmd.kind = word == "wait" ? ScriptCommand::Wait : ScriptCommand::Frames;
-      if (a.size() != 1 || !parse_int(a[0], cmd.a) || cmd.a < 0) return fail("expected a count of 0 or more");
+      const int most = word == "wait" ? MAX_WAIT_TICKS : MAX_WAIT_FRAMES;
+      if (a.size() != 1 || !parse_int(a[0], cmd.a) || cmd.a < 0 || cmd.a > most)
+        return fail("expected a count from 0 to " + std::to_string(most));
     } else if (word == "idle") {
       if (!a.empty()) return fail("idle takes no argument");
       cmd.kind = ScriptCommand::Idle;
@@ -137,6 +151,8 @@ bool parse_script(const std::string& text, std::vector<ScriptCommand>& commands,
       for (char c : ok ? a[0] : std::string())
         ok = ok && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.');
       if (!ok || a[0].front() == '.') return fail("expected a file name of letters, digits, '_', '-' and '.'");
+      if (a[0].size() > MAX_SNAP_NAME)
+        return fail("a snapshot name of at most " + std::to_string(MAX_SNAP_NAME) + " characters");
       cmd.name = a[0];
     } else {
       return fail("unknown command");

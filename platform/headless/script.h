@@ -4,13 +4,14 @@
 //                  Up, Down, Left, Right, Home, End, PgUp, PgDn, KP1..KP9
 //                  (keypad with NumLock off), Ctrl+A..Ctrl+Z
 //   text STRING    types the characters of the rest of the line
-//   wait N         lets N timer ticks pass
-//   frames N       lets N display frames pass
+//   wait N         lets N timer ticks pass (at most 10924, ten minutes)
+//   frames N       lets N display frames pass (at most 36000)
 //   idle           runs until the program waits for input
 //   mouse X Y      moves the pointer to pixel X, Y of the current mode
 //   press left|right, release left|right
 //   click X Y      moves the pointer, presses and releases the left button
-//   snap NAME      writes NAME.png (and NAME.txt in text mode)
+//   snap NAME      writes NAME.png (and NAME.txt in text mode); NAME has at
+//                  most 200 letters, digits, '_', '-' and '.' 
 //   # comment
 #pragma once
 

@@ -1,40 +1,81 @@
 #include "platform/sdl/audio.h"
 
-#include <cmath>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 namespace pc {
 
 namespace {
-constexpr int16_t AMPLITUDE = 6000;
-// Audio and machine clocks drift apart slowly; past this, jump back in step.
-constexpr double RESYNC_US = 150'000;
+
+void audio_callback(void* user, Uint8* stream, int len) {
+  static_cast<SpeakerSynth*>(user)->render(reinterpret_cast<int16_t*>(stream), len / 2);
 }
 
-void SpeakerSynth::render(int16_t* out, int count) {
-  incoming_.clear();
-  m_.take_speaker_events(incoming_);
-  pending_.insert(pending_.end(), incoming_.begin(), incoming_.end());
+// Standard error goes to /dev/null while it lives: the sound libraries under
+// SDL (ALSA above all) print their own diagnostics there while they look for
+// a device. Only the main thread runs while the sound device is opened.
+class QuietErrors {
+ public:
+  QuietErrors() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietErrors() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+  }
+  QuietErrors(const QuietErrors&) = delete;
+  QuietErrors& operator=(const QuietErrors&) = delete;
 
-  double target = double(m_.now_us() - DELAY_US);
-  if (!started_ || std::fabs(audio_us_ - target) > RESYNC_US) {
-    audio_us_ = target;
-    started_ = true;
-  }
-  const double us_per_sample = 1e6 / rate_;
-  for (int i = 0; i < count; ++i) {
-    while (!pending_.empty() && double(pending_.front().time_us) <= audio_us_) {
-      hz_ = pending_.front().hz;
-      pending_.pop_front();
+ private:
+  int saved_ = -1;
+};
+
+} // namespace
+
+void open_speaker(SpeakerOutput& out, Machine& m, int volume) {
+  SDL_AudioSpec want{}, have{};
+  want.freq = 48000;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 512;
+  want.callback = audio_callback;
+  out.synth = new SpeakerSynth(m, want.freq);
+  out.synth->set_volume(volume);
+  want.userdata = out.synth;
+  {
+    QuietErrors quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      out.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+      // Without a device the audio side goes at once: its device watch
+      // would go on looking, and printing, on a thread of its own.
+      if (!out.device) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    if (hz_ > 0 && hz_ < rate_ / 2) {
-      out[i] = phase_ < 0.5 ? AMPLITUDE : -AMPLITUDE;
-      phase_ += hz_ / rate_;
-      phase_ -= std::floor(phase_);
-    } else {
-      out[i] = 0;
-    }
-    audio_us_ += us_per_sample;
   }
+  if (!out.device) {
+    std::fprintf(stderr, "zorbelmantiko: no sound device, playing silent\n");
+    return;
+  }
+  SDL_PauseAudioDevice(out.device, 0);
+}
+
+void close_speaker(SpeakerOutput& out) {
+  if (out.device) {
+    QuietErrors quiet;
+    SDL_CloseAudioDevice(out.device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  out.device = 0;
+  delete out.synth;
+  out.synth = nullptr;
 }
 
 } // namespace pc

@@ -1,33 +1,24 @@
-// The PC speaker on the host's sound card: the machine's timestamped speaker
-// changes are rendered as a square wave a fixed short delay after they
-// happened, so that tones of one frame keep their length.
+// The speaker on the host's sound device, opened quietly: without a device
+// the game runs silent after one short line.
 #pragma once
 
-#include <cstdint>
-#include <deque>
-#include <vector>
+#include <SDL2/SDL.h>
 
 #include "platform/machine.h"
+#include "platform/speaker_synth.h"
 
 namespace pc {
 
-class SpeakerSynth {
- public:
-  static constexpr int64_t DELAY_US = 40'000;
-
-  SpeakerSynth(Machine& m, int sample_rate) : m_(m), rate_(sample_rate) {}
-  // Fills `count` mono samples; called on the audio thread.
-  void render(int16_t* out, int count);
-
- private:
-  Machine& m_;
-  int rate_;
-  bool started_ = false;
-  double audio_us_ = 0;     // machine time of the next sample
-  double hz_ = 0;           // what sounds now
-  double phase_ = 0;        // 0 to 1 through the square wave's period
-  std::vector<SpeakerEvent> incoming_;
-  std::deque<SpeakerEvent> pending_;
+struct SpeakerOutput {
+  SDL_AudioDeviceID device = 0;
+  SpeakerSynth* synth = nullptr;
 };
+
+// Opens the default sound device and starts rendering the machine's speaker
+// at `volume` (0 to 100). Without a device, says so in one line on standard
+// error and leaves `out` closed; the audio library's own messages are kept
+// from the terminal meanwhile.
+void open_speaker(SpeakerOutput& out, Machine& m, int volume);
+void close_speaker(SpeakerOutput& out);
 
 } // namespace pc

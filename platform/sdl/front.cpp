@@ -13,6 +13,7 @@
 #include "platform/pc.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/keymap.h"
+#include "platform/sdl/screenshot.h"
 #include "platform/sdl/view.h"
 #include "platform/sdl/window_manager.h"
 
@@ -45,34 +46,8 @@ struct Window {
   SDL_Texture* scaled = nullptr;   // the same, enlarged by whole factors
   int picture_w = 0, picture_h = 0;
   int scaled_w = 0, scaled_h = 0;
-  SDL_AudioDeviceID audio = 0;
-  SpeakerSynth* synth = nullptr;
+  SpeakerOutput speaker;
 };
-
-void audio_callback(void* user, Uint8* stream, int len) {
-  static_cast<SpeakerSynth*>(user)->render(reinterpret_cast<int16_t*>(stream), len / 2);
-}
-
-void open_audio(Window& w, Machine& m) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "zorbelmantiko: no sound: %s\n", SDL_GetError());
-    return;
-  }
-  SDL_AudioSpec want{}, have{};
-  want.freq = 48000;
-  want.format = AUDIO_S16SYS;
-  want.channels = 1;
-  want.samples = 512;
-  want.callback = audio_callback;
-  w.synth = new SpeakerSynth(m, want.freq);
-  want.userdata = w.synth;
-  w.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (!w.audio) {
-    std::fprintf(stderr, "zorbelmantiko: no sound: %s\n", SDL_GetError());
-    return;
-  }
-  SDL_PauseAudioDevice(w.audio, 0);
-}
 
 // Draws the machine's picture: whole-factor nearest-neighbour enlargement to
 // at least the view's size, then a smooth reduction to the exact 4:3 view,
@@ -196,8 +171,7 @@ void update_pointer(Window& w, Machine& m, int wx, int wy) {
 }
 
 void close_window(Window& w) {
-  if (w.audio) SDL_CloseAudioDevice(w.audio);
-  delete w.synth;
+  close_speaker(w.speaker);
   if (w.scaled) SDL_DestroyTexture(w.scaled);
   if (w.picture) SDL_DestroyTexture(w.picture);
   if (w.renderer) SDL_DestroyRenderer(w.renderer);
@@ -235,15 +209,19 @@ void toggle_fullscreen(Window& w) {
 
 } // namespace
 
-int run_sdl(int (*entry)(), const MachineConfig& config, const FrontHooks& hooks) {
+int run_sdl(int (*entry)(), const MachineConfig& config, const WindowOptions& options,
+            const FrontHooks& hooks) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "zorbelmantiko: cannot open a window: %s\n", SDL_GetError());
     return 1;
   }
   Window w;
-  w.window = SDL_CreateWindow("Zorbelmantiko", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  const int window_w = options.scale > 0 ? 640 * options.scale : 960;
+  const int window_h = options.scale > 0 ? 480 * options.scale : 720;
+  w.window = SDL_CreateWindow("Zorbelmantiko", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_w, window_h,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                  (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (w.window) {
     w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
                                                       SDL_RENDERER_TARGETTEXTURE);
@@ -267,7 +245,7 @@ int run_sdl(int (*entry)(), const MachineConfig& config, const FrontHooks& hooks
   MachineConfig window_config = config;
   window_config.tones_kept = 0;  // the tones are heard, not kept
   m.reset(window_config);
-  open_audio(w, m);
+  if (!options.mute) open_speaker(w.speaker, m, options.volume);
   SDL_StartTextInput();
 
   // The program's changes wake the window; one event stands for all the
@@ -310,6 +288,10 @@ int run_sdl(int (*entry)(), const MachineConfig& config, const FrontHooks& hooks
             break;
           case SDL_KEYDOWN: {
             const auto& k = e.key.keysym;
+            if (is_screenshot_key(k)) {
+              if (!e.key.repeat) take_screenshot(m);
+              break;
+            }
             if ((k.scancode == SDL_SCANCODE_RETURN || k.scancode == SDL_SCANCODE_KP_ENTER) &&
                 (k.mod & KMOD_ALT)) {
               if (!e.key.repeat) toggle_fullscreen(w);

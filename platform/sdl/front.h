@@ -16,8 +16,17 @@ struct FrontHooks {
   std::function<void(uint64_t generation)> presented;
 };
 
+// How the window starts, from the command line.
+struct WindowOptions {
+  bool fullscreen = false;
+  int scale = 0;      // window size in 640 x 480 pictures; 0: the usual 960 x 720
+  bool mute = false;  // no sound device is opened
+  int volume = 50;    // 0 to 100
+};
+
 // Runs `entry` on the machine in a window until the program ends or the
 // window is closed; returns the program's exit status.
-int run_sdl(int (*entry)(), const MachineConfig& config, const FrontHooks& hooks = {});
+int run_sdl(int (*entry)(), const MachineConfig& config, const WindowOptions& options = {},
+            const FrontHooks& hooks = {});
 
 } // namespace pc

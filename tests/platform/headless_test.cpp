@@ -38,7 +38,7 @@ TEST(Script, KeyNames) {
 
 TEST(Script, BadLinesAreNamedByNumber) {
   struct Case {
-    const char* script;
+    std::string script;
     const char* line;
   } cases[] = {
       {"key a\nkey Nope\n", "script line 2"},
@@ -50,6 +50,12 @@ TEST(Script, BadLinesAreNamedByNumber) {
       {"snap a/b\n", "script line 1"},
       {"jump 3\n", "script line 1"},
       {"idle now\n", "script line 1"},
+      // Waits longer than ten minutes, a NUL byte inside a word, a name longer than a file name may be.
+      {"wait 10924\nwait 10925\n", "script line 2"},
+      {"frames 36001\n", "script line 1"},
+      {"wait 1000000000\n", "script line 1"},
+      {std::string("key a\0b\n", 8), "NUL"},
+      {"key a\nsnap " + std::string(201, 'n') + "\n", "script line 2"},
   };
   for (const auto& c : cases) {
     std::vector<pc::ScriptCommand> cmds;
@@ -143,10 +149,40 @@ TEST_F(Headless, PlaysKeysClicksAndSnapsThenStopsTheProgram) {
   EXPECT_FALSE(log >> start);
 }
 
-TEST_F(Headless, ProgramThatEndsFirstGivesItsStatus) {
-  std::string error;
-  EXPECT_EQ(run("idle\nkey q\nidle\nsnap never\n", error), 9);
+TEST_F(Headless, ProgramThatEndsFirstGivesItsStatusAndTheLineItCutShort) {
+  struct Case {
+    const char* script;
+    int status, unfinished;
+  } cases[] = {
+      {"idle\nkey q\nidle\nsnap never\n", 9, 3},
+      {"idle\n# the end\nkey q\n\n", 0, 0},  // the last command ended the program
+      {"text hi\nidle\n", 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<pc::ScriptCommand> cmds;
+    std::string error;
+    ASSERT_TRUE(pc::parse_script(c.script, cmds, error)) << error;
+    pc::HeadlessOptions options;
+    options.out_dir = dir_.string();
+    int unfinished = -1;
+    EXPECT_EQ(pc::run_headless(echo_program, cmds, options, error, &unfinished), c.status) << c.script;
+    EXPECT_EQ(unfinished, c.unfinished) << c.script;
+    EXPECT_EQ(error, "") << c.script;
+  }
   EXPECT_FALSE(std::filesystem::exists(dir_ / "never.png"));
+}
+
+TEST_F(Headless, SnapshotThatCannotBeWrittenNamesItsLine) {
+  std::vector<pc::ScriptCommand> cmds;
+  std::string error;
+  ASSERT_TRUE(pc::parse_script("idle\n\nsnap page\n", cmds, error));
+  pc::HeadlessOptions options;
+  options.out_dir = dir_.string();
+  // Folders where the snapshot's files should go: the speaker log can be
+  // written, the snapshot cannot.
+  for (const char* name : {"page.png", "page.txt"}) std::filesystem::create_directories(dir_ / name);
+  EXPECT_EQ(pc::run_headless(echo_program, cmds, options, error), 1);
+  EXPECT_EQ(error.rfind("script line 3: cannot write ", 0), 0u) << error;
 }
 
 TEST_F(Headless, ScriptClockMakesWaitsTakeNoRealTimeAndRunsRepeat) {

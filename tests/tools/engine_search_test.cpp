@@ -3,6 +3,7 @@
 // the bench signature.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -47,6 +48,22 @@ TEST(EngineSearchTool, SearchesRepeatTheirResult) {
   EXPECT_EQ(first.status, 0);
   EXPECT_EQ(first.out, second.out);
   EXPECT_EQ(first.out.rfind("best ", 0), 0u) << first.out;
+}
+
+// On the real clock a search thinks for its time per move in seconds of the
+// wall clock (the budget is about the time per move; wide bounds for a busy
+// machine); on the script clock the same search is over at once and repeats.
+TEST(EngineSearchTool, RealClockThinksInRealSeconds) {
+  const auto start = std::chrono::steady_clock::now();
+  const ToolRun r = run({"search", "--time", "1", "--clock", "real"});
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("best 23-19 ", 0), 0u) << r.out;
+  EXPECT_GT(seconds, 0.5);
+  EXPECT_LT(seconds, 8.0);
+  const ToolRun script = run({"search", "--time", "1", "--clock", "script"});
+  EXPECT_EQ(script.out, run({"search", "--time", "1"}).out);
+  EXPECT_NE(script.out, r.out);  // the real second reaches far deeper
 }
 
 TEST(EngineSearchTool, EvalLines) {

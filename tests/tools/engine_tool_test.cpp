@@ -104,7 +104,7 @@ TEST(EngineMoves, ListsTheLegalFirstSteps) {
       // Both kings may take the king on 7 first.
       {"W:WK3,K4,5,17,20,K27,K28:BK7,K13,14,K15,21,24", "move 3-12\nmove 4-11\ncaptures 1\n"},
       {"W:W22,24:B18,10,20", "move 22-13\ncaptures 1\n"},
-      {"W:W1:B32", "captures 0\n"},  // a man may stand on its crowning row
+      {"W:WK1:BK32", "move 1-5\ncaptures 0\n"},  // kings may stand on the crowning rows
   };
   for (const Case& c : cases) {
     std::vector<const char*> args = {"moves"};
@@ -116,23 +116,7 @@ TEST(EngineMoves, ListsTheLegalFirstSteps) {
 }
 
 // The program itself: statuses and one-line messages on the error stream.
-ToolRun run_program(const std::string& args) {
-  // Tests may run as parallel processes: each run gets its own files.
-  static int runs = 0;
-  const std::string stem = testing::TempDir() + "zorb_engine_" + std::to_string(getpid()) + "_" + std::to_string(++runs);
-  const std::string out = stem + ".out", err = stem + ".err";
-  const std::string command = std::string(ZORB_ENGINE) + " " + args + " >" + out + " 2>" + err;
-  const int raw = std::system(command.c_str());
-  std::stringstream os, es;
-  {
-    std::ifstream o(out), e(err);
-    os << o.rdbuf();
-    es << e.rdbuf();
-  }
-  std::remove(out.c_str());
-  std::remove(err.c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, os.str(), es.str()};
-}
+ToolRun run_program(const std::string& args) { return run_command(std::string(ZORB_ENGINE) + " " + args); }
 
 TEST(EngineProgram, BadArgumentsAndPositionsExitWithStatusTwo) {
   const char* cases[] = {
@@ -161,6 +145,25 @@ TEST(EngineProgram, BadArgumentsAndPositionsExitWithStatusTwo) {
       "--fen 'W:W0:B1' moves",
       "--fen 'W:WK:B1' moves",
       "--width 4 --height 4 --fen 'W:W9:B1' moves",
+      // Men on their own crowning rows: the highest row for White, row 1 for Black.
+      "--fen 'W:W1,2,3:B29,30,31' moves",
+      "--fen 'W:W21:B30' moves",
+      "--width 4 --height 4 --fen 'W:W1:B8' moves",
+      // Numbers are plain decimal within their range; no value means no default.
+      "--men -1 moves",
+      "perft --depth ' 2'",
+      "perft --depth '2 '",
+      "perft --depth +2",
+      "perft --depth 0x3",
+      "perft --depth 99999999999999999999",
+      // Flags that the command does not use, or given twice.
+      "moves --time 5",
+      "perft --set killer_mode=1 --depth 2",
+      "bench --fen 'W:W21:B1'",
+      "--width 10 bench",
+      "eval --clock real",
+      "perft --depth 2 --depth 3",
+      "perft --depth 2 extra",
   };
   for (const char* args : cases) {
     SCOPED_TRACE(args);
@@ -169,6 +172,58 @@ TEST(EngineProgram, BadArgumentsAndPositionsExitWithStatusTwo) {
     EXPECT_EQ(r.out, "");
     ASSERT_FALSE(r.err.empty());
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  }
+}
+
+// --help and --version answer on the output stream with status 0; the tool's
+// help names every command, each command's help its own flags.
+TEST(EngineProgram, HelpAndVersion) {
+  const ToolRun top = run_program("--help");
+  EXPECT_EQ(top.status, 0);
+  EXPECT_EQ(top.err, "");
+  for (const char* word : {"perft", "moves", "search", "eval", "bench", "play", "--width", "--height", "--corner",
+                           "--men", "--type", "--fen", "--version"})
+    EXPECT_NE(top.out.find(word), std::string::npos) << word;
+  struct Case {
+    const char* command;
+    std::vector<const char*> flags;
+  } cases[] = {
+      {"perft", {"--depth", "--steps"}},
+      {"moves", {}},
+      {"search", {"--iq", "--time", "--z", "--set", "--clock"}},
+      {"eval", {}},
+      {"bench", {"--set"}},
+      {"play", {"--time", "--games", "--moves", "--clock", "--quiet", "--set"}},
+  };
+  for (const Case& c : cases) {
+    const ToolRun r = run_program(std::string(c.command) + " --help");
+    EXPECT_EQ(r.status, 0) << c.command;
+    EXPECT_NE(r.out.find(std::string("zorb-engine ") + c.command), std::string::npos) << r.out;
+    for (const char* flag : c.flags) EXPECT_NE(r.out.find(flag), std::string::npos) << c.command << " " << flag;
+    if (c.flags.empty()) {
+      EXPECT_EQ(r.out.find("--depth"), std::string::npos) << r.out;
+    }
+  }
+  const ToolRun v = run_program("--version");
+  EXPECT_EQ(v.status, 0);
+  EXPECT_EQ(v.out.rfind("zorb-engine ", 0), 0u) << v.out;
+  EXPECT_EQ(v.out.find('\n'), v.out.size() - 1);
+}
+
+// Errors name the option or word that was wrong.
+TEST(EngineProgram, ErrorsNameWhatWasWrong) {
+  struct Case {
+    const char* args;
+    const char* named;
+  } cases[] = {
+      {"perft --depth 3 --speed 2", "--speed"}, {"moves --time 5", "--time"},  {"solve", "solve"},
+      {"perft --depth 31", "--depth"},          {"--type suicide moves", "suicide"},
+      {"--fen 'W:W1:B32' moves", "square 1"},   {"search --set bogus=1", "bogus"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun r = run_program(c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_NE(r.err.find(c.named), std::string::npos) << c.args << ": " << r.err;
   }
 }
 

@@ -2,28 +2,28 @@
 // the game against random keys and mouse events; prints what was covered and
 // whether every invariant held. Exit status 1 when one did not.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
+#include "platform/cli/command_line.h"
 #include "tests/game/robustness.h"
 
 int main(int argc, char** argv) {
-  uint32_t seed = 1;
-  uint64_t events = 100000;
+  long long seed = 1, events = 100000;
   int runs = 1;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (!std::strcmp(argv[i], "--seed")) seed = uint32_t(std::strtoul(argv[i + 1], nullptr, 10));
-    else if (!std::strcmp(argv[i], "--events")) events = std::strtoull(argv[i + 1], nullptr, 10);
-    else if (!std::strcmp(argv[i], "--runs")) runs = std::atoi(argv[i + 1]);
-    else {
-      std::fprintf(stderr, "usage: zorb-robustness [--seed N] [--events N] [--runs N]\n");
-      return 2;
-    }
-  }
+  CLI::App app("Random keys and mouse events against the headless game, with the board, piece, side and record "
+               "invariants checked as it goes; run k uses seed N + k.",
+               "zorb-robustness");
+  cli::add_standard_flags(app);
+  cli::whole_number(app.add_option("--seed", seed, "Seed of the first run (default 1)"), 0, 0xFFFFFFFFLL);
+  cli::whole_number(app.add_option("--events", events, "Events per run (default 100000)"), 1, 1'000'000'000'000LL);
+  cli::whole_number(app.add_option("--runs", runs, "Runs (default 1)"), 1, 100000);
+  app.footer("Exit status: 0 when every invariant held, 1 when one did not, 2 for bad arguments.");
+  const int parsed = cli::parse(app, argc, argv, stdout, stderr);
+  if (parsed >= 0) return parsed;
   bool held = true;
   for (int k = 0; k < runs; ++k) {
-    std::printf("seed %u:\n", seed + uint32_t(k));
-    const robustness::Report r = robustness::run(seed + uint32_t(k), events);
+    const uint32_t run_seed = uint32_t(seed) + uint32_t(k);
+    std::printf("seed %u:\n", run_seed);
+    const robustness::Report r = robustness::run(run_seed, uint64_t(events));
     robustness::print(r, stdout);
     std::fflush(stdout);
     held = held && r.failure.empty();

@@ -11,12 +11,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/headless/headless.h"
+#include "platform/headless/png.h"
 #include "platform/headless/script.h"
 #include "platform/machine.h"
 #include "platform/program.h"
@@ -318,6 +322,180 @@ TEST_F(GameWindow, ClosingWhileTheComputerThinksEndsAtOnce) {
   ASSERT_TRUE(send_close_request(xserver.display, game.window, error)) << error;
   EXPECT_TRUE(game.ends_within(std::chrono::milliseconds(1500)));
   EXPECT_LT(Clock::now() - asked, std::chrono::milliseconds(1500));
+}
+
+// ---- options, screenshots and sound of the desktop program ------------------
+
+// The game started with arguments and an environment of its own, its
+// standard error kept in `err_path`.
+bool start_game(GameProcess& game, const std::vector<std::string>& args,
+                const std::vector<std::pair<std::string, std::string>>& env, const std::string& err_path) {
+  game.pid = fork();
+  if (game.pid < 0) return false;
+  if (game.pid == 0) {
+    setenv("DISPLAY", xserver.display.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+    if (!freopen(err_path.c_str(), "w", stderr)) _exit(126);
+    std::vector<char*> argv{const_cast<char*>(ZORB_GAME)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(ZORB_GAME, argv.data());
+    _exit(127);
+  }
+  const std::string id = xdotool("search --sync --onlyvisible --name Zorbelmantiko");
+  game.window = std::strtoul(id.c_str(), nullptr, 10);
+  if (game.window == 0) return false;
+  xdotool("windowfocus --sync " + id);
+  return true;
+}
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A scratch folder for one test of this process.
+std::filesystem::path scratch(const std::string& name) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("zorb_window_" + std::to_string(getpid()) + "_" + name);
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+void close_game(GameProcess& game) {
+  std::string error;
+  EXPECT_TRUE(send_close_request(xserver.display, game.window, error)) << error;
+  EXPECT_TRUE(game.ends_within(std::chrono::milliseconds(3000)));
+}
+
+// PrintScreen saves the start page, byte for byte the PNG that a headless
+// snapshot of it is, in the pictures folder, and says where.
+TEST_F(GameWindow, PrintScreenSavesTheModesPicture) {
+  const std::filesystem::path dir = scratch("print");
+  const std::filesystem::path pictures = dir / "pictures";
+  std::filesystem::create_directories(pictures);
+  GameProcess game;
+  ASSERT_TRUE(start_game(game, {}, {{"HOME", dir.string()}, {"XDG_PICTURES_DIR", pictures.string()}},
+                         (dir / "err.txt").string()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  game.keys("Print", 800);
+  close_game(game);
+
+  std::vector<std::filesystem::path> shots;
+  for (const auto& entry : std::filesystem::directory_iterator(pictures)) shots.push_back(entry.path());
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_EQ(shots[0].filename().string().rfind("zorbelmantiko-", 0), 0u) << shots[0];
+  const std::filesystem::path snap = dir / "snap.png";
+  ASSERT_TRUE(pc::write_png(headless_picture("idle\n"), snap.string()));
+  EXPECT_EQ(read_file(shots[0]), read_file(snap));
+  EXPECT_EQ(read_file(dir / "err.txt"), "zorbelmantiko: screenshot saved as " + shots[0].string() + "\n");
+  std::filesystem::remove_all(dir);
+}
+
+// The sound library finds no device (ALSA with a configuration it cannot
+// read says so at length): one line, none of its messages. --mute opens no
+// device at all.
+TEST_F(GameWindow, NoSoundDeviceGivesOneLine) {
+  const std::filesystem::path dir = scratch("nosound");
+  {
+    GameProcess game;
+    ASSERT_TRUE(start_game(game, {},
+                           {{"SDL_AUDIODRIVER", "alsa"}, {"ALSA_CONFIG_PATH", (dir / "missing.conf").string()}},
+                           (dir / "alsa.txt").string()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    close_game(game);
+  }
+  EXPECT_EQ(read_file(dir / "alsa.txt"), "zorbelmantiko: no sound device, playing silent\n");
+  {
+    GameProcess game;
+    ASSERT_TRUE(start_game(game, {"--mute"}, {{"SDL_AUDIODRIVER", "alsa"}}, (dir / "mute.txt").string()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    close_game(game);
+  }
+  EXPECT_EQ(read_file(dir / "mute.txt"), "");
+  std::filesystem::remove_all(dir);
+}
+
+// The window's size at the start: whole multiples of 640 x 480. (Fullscreen
+// is the window manager's to grant, and Xvfb runs without one.)
+TEST_F(GameWindow, ScaleSetsTheStartingSize) {
+  struct Case {
+    std::vector<std::string> args;
+    int width, height;
+  } cases[] = {
+      {{}, 960, 720},
+      {{"--scale", "1"}, 640, 480},  // larger ones do not fit on the X server's screen
+  };
+  for (const Case& c : cases) {
+    GameProcess game;
+    ASSERT_TRUE(start_game(game, c.args, {}, "/dev/null"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const RgbImage w = game.shot("size_" + std::to_string(c.width));
+    EXPECT_EQ(w.width, c.width);
+    EXPECT_EQ(w.height, c.height);
+    close_game(game);
+  }
+}
+
+// The tones of a move as the sound device gets them on the real clock (SDL's
+// disk driver writes the samples to a file): at the level that --volume
+// sets, each rising from silence and falling back without a click.
+TEST_F(GameWindow, SpeakerTonesAreSoftAndFollowTheVolume) {
+  const std::filesystem::path dir = scratch("sound");
+  const std::filesystem::path raw = dir / "speaker.raw";
+  {
+    GameProcess game;
+    ASSERT_TRUE(start_game(game, {"--volume", "40"},
+                           {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw.string()}},
+                           (dir / "err.txt").string()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    game.keys("v");
+    game.keys("space", 800);
+    game.keys("1 Return 7", 3000);
+    close_game(game);
+  }
+  const std::string bytes = read_file(raw);
+  std::vector<int16_t> s(bytes.size() / 2);
+  std::memcpy(s.data(), bytes.data(), s.size() * 2);
+  ASSERT_GT(s.size(), 48000u * 3) << "seconds of samples";
+  // Tones: runs of sound apart by at least 5 ms of silence.
+  struct Tone {
+    size_t start, end;
+    int peak;
+  };
+  std::vector<Tone> tones;
+  size_t quiet = 1000000;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == 0) {
+      ++quiet;
+      continue;
+    }
+    if (quiet >= 240) tones.push_back({i, i, 0});
+    quiet = 0;
+    tones.back().end = i;
+    tones.back().peak = std::max(tones.back().peak, std::abs(int(s[i])));
+  }
+  ASSERT_FALSE(tones.empty()) << "no tone at all";
+  int loudest = 0;
+  int edges = 0;
+  for (const Tone& t : tones) {
+    loudest = std::max(loudest, t.peak);
+    if (t.end - t.start < 48 * 15) continue;  // the fades need a tone of some length
+    ++edges;
+    int rise = 0, fall = 0;
+    for (size_t i = t.start; i < t.start + 24; ++i) rise = std::max(rise, std::abs(int(s[i])));
+    for (size_t i = t.end - 24; i <= t.end; ++i) fall = std::max(fall, std::abs(int(s[i])));
+    EXPECT_LT(rise, t.peak / 3) << "tone at sample " << t.start;
+    EXPECT_LT(fall, t.peak / 3) << "tone at sample " << t.start;
+  }
+  EXPECT_GT(edges, 0);
+  EXPECT_LE(loudest, 12000 * 40 / 100 + 2);
+  EXPECT_GT(loudest, 12000 * 40 / 100 * 8 / 10);
+  std::filesystem::remove_all(dir);
 }
 
 } // namespace

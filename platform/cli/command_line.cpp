@@ -1,0 +1,89 @@
+#include "platform/cli/command_line.h"
+
+#include <sstream>
+
+namespace cli {
+
+const char* version() { return ZORB_VERSION; }
+
+CLI::Option* whole_number(CLI::Option* option, long long low, long long high) {
+  const std::string range = std::to_string(low) + " to " + std::to_string(high);
+  option->transform(CLI::Validator(
+      [low, high, range](std::string& text) -> std::string {
+        const size_t digits = text.size() - (!text.empty() && text[0] == '-' ? 1 : 0);
+        bool plain = digits > 0 && digits <= 18;
+        for (size_t i = text.size() - digits; plain && i < text.size(); ++i)
+          plain = text[i] >= '0' && text[i] <= '9';
+        const long long value = plain ? std::stoll(text) : 0;
+        if (!plain || value < low || value > high) return "needs a whole number from " + range + ", not '" + text + "'";
+        text = std::to_string(value);  // "010" is ten, not an octal eight
+        return std::string();
+      },
+      ""));
+  option->option_text("N (" + range + ")");
+  return option;
+}
+
+void add_standard_flags(CLI::App& app) {
+  app.set_version_flag("--version", std::string(app.get_name()) + " " + version(), "Print the version and exit");
+  app.allow_extras();
+}
+
+namespace {
+
+// CLI11's messages, made one line and prefixed by the program's name.
+std::string one_line(const CLI::App& app, std::string why) {
+  // "--scale: 1 required INT missing" says that the value is missing.
+  const size_t required = why.find(": 1 required ");
+  if (required != std::string::npos && why.size() > 8 && why.compare(why.size() - 8, 8, " missing") == 0)
+    why = why.substr(0, required) + " needs a value";
+  for (char& c : why)
+    if (c == '\n') c = ' ';
+  while (!why.empty() && why.back() == ' ') why.pop_back();
+  const CLI::App* root = &app;
+  while (root->get_parent()) root = root->get_parent();
+  return root->get_name() + ": " + why + "\n";
+}
+
+} // namespace
+
+int refuse(const CLI::App& app, const std::string& why, std::FILE* err) {
+  std::fputs(one_line(app, why).c_str(), err);
+  return 2;
+}
+
+namespace {
+
+// Names the first word that no option or command took; false when there is none.
+bool refuse_stray_words(const CLI::App& app, std::FILE* err) {
+  const std::vector<std::string> rest = app.remaining(true);
+  if (rest.empty()) return false;
+  const std::vector<CLI::App*> chosen = app.get_subcommands();
+  const std::string where = chosen.empty() ? "" : " for " + chosen[0]->get_name();
+  if (rest[0].size() > 1 && rest[0][0] == '-') refuse(app, "unknown option " + rest[0] + where, err);
+  else refuse(app, "unexpected argument '" + rest[0] + "'" + where, err);
+  return true;
+}
+
+} // namespace
+
+int parse(CLI::App& app, int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::fputs(app.help().c_str(), out);
+    return 0;
+  } catch (const CLI::CallForAllHelp&) {
+    std::fputs(app.help("", CLI::AppFormatMode::All).c_str(), out);
+    return 0;
+  } catch (const CLI::CallForVersion& v) {
+    std::fprintf(out, "%s\n", v.what());
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    // A word that was not understood explains more than what it left missing.
+    return refuse_stray_words(app, err) ? 2 : refuse(app, e.what(), err);
+  }
+  return refuse_stray_words(app, err) ? 2 : -1;
+}
+
+} // namespace cli

@@ -1,0 +1,73 @@
+#include "platform/sdl/screenshot.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/headless/png.h"
+
+namespace pc {
+
+namespace {
+
+bool is_folder(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_directory(path, ec);
+}
+
+// XDG_PICTURES_DIR="$HOME/Pictures" as user-dirs.dirs writes it.
+std::string pictures_from_user_dirs(const std::string& home) {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const std::string file = (config && *config ? std::string(config) : home + "/.config") + "/user-dirs.dirs";
+  std::ifstream in(file);
+  const std::string key = "XDG_PICTURES_DIR=";
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(key, 0) != 0) continue;
+    std::string value = line.substr(key.size());
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
+    return value;
+  }
+  return "";
+}
+
+} // namespace
+
+bool is_screenshot_key(const SDL_Keysym& key) {
+  return key.scancode == SDL_SCANCODE_PRINTSCREEN || key.scancode == SDL_SCANCODE_F12;
+}
+
+std::string pictures_folder() {
+  const char* home_env = std::getenv("HOME");
+  const std::string home = home_env && *home_env ? home_env : ".";
+  const char* env = std::getenv("XDG_PICTURES_DIR");
+  if (env && is_folder(env)) return env;
+  const std::string listed = pictures_from_user_dirs(home);
+  if (is_folder(listed)) return listed;
+  return home;
+}
+
+std::string save_screenshot(Machine& m, const std::string& folder) {
+  const Frame frame = m.frame(false);
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H-%M-%S", &local);
+  const std::string stem = folder + "/zorbelmantiko-" + stamp;
+  std::string path = stem + ".png";
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(path, ec) && n < 100; ++n) path = stem + "-" + std::to_string(n) + ".png";
+  return write_png(frame, path) ? path : std::string();
+}
+
+void take_screenshot(Machine& m) {
+  const std::string folder = pictures_folder();
+  const std::string path = save_screenshot(m, folder);
+  if (path.empty()) std::fprintf(stderr, "zorbelmantiko: cannot save a screenshot in %s\n", folder.c_str());
+  else std::fprintf(stderr, "zorbelmantiko: screenshot saved as %s\n", path.c_str());
+}
+
+} // namespace pc

@@ -1,0 +1,116 @@
+// The window's screenshots: where they go and what they hold.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/headless/png.h"
+#include "platform/machine.h"
+#include "platform/pc.h"
+#include "platform/sdl/screenshot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string file_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A scratch home with its own environment, put back afterwards.
+class Screenshot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::temp_directory_path() / ("zorb_screenshot_" + std::to_string(getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(home_);
+    fs::create_directories(home_ / ".config");
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_PICTURES_DIR"}) {
+      const char* v = std::getenv(name);
+      saved_.push_back({name, v ? v : "", v != nullptr});
+    }
+    setenv("HOME", home_.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_PICTURES_DIR");
+  }
+  void TearDown() override {
+    for (const auto& s : saved_) {
+      if (s.set) setenv(s.name, s.value.c_str(), 1);
+      else unsetenv(s.name);
+    }
+    fs::remove_all(home_);
+  }
+  struct Saved {
+    const char* name;
+    std::string value;
+    bool set;
+  };
+  std::vector<Saved> saved_;
+  fs::path home_;
+};
+
+TEST_F(Screenshot, GoesToThePicturesFolderOrHome) {
+  EXPECT_EQ(pc::pictures_folder(), home_.string());  // no pictures folder yet
+  std::ofstream(home_ / ".config" / "user-dirs.dirs") << "# written by xdg-user-dirs-update\n"
+                                                      << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+  EXPECT_EQ(pc::pictures_folder(), home_.string());  // listed, but it does not exist
+  fs::create_directories(home_ / "Bilder");
+  EXPECT_EQ(pc::pictures_folder(), (home_ / "Bilder").string());
+  fs::create_directories(home_ / "elsewhere");
+  setenv("XDG_PICTURES_DIR", (home_ / "elsewhere").c_str(), 1);
+  EXPECT_EQ(pc::pictures_folder(), (home_ / "elsewhere").string());
+}
+
+// The file holds the mode's own pixels, exactly as a headless snapshot
+// writes them, in every mode; a second shot in the same second gets a name
+// of its own.
+TEST_F(Screenshot, HoldsTheModesOwnPicture) {
+  pc::MachineConfig config;
+  config.clock = pc::ClockKind::Script;
+  pc::machine().reset(config);
+  struct Case {
+    int mode;
+    int width, height;
+  } cases[] = {{pc::MODE_TEXT, 640, 400}, {0x12, 640, 480}, {6, 640, 200}};
+  for (const Case& c : cases) {
+    pc::set_mode(c.mode);
+    pc::teletype('Z', 7);
+    const fs::path snap = home_ / "snap.png";
+    const pc::Frame frame = pc::machine().frame(false);
+    EXPECT_EQ(frame.width, c.width);
+    EXPECT_EQ(frame.height, c.height);
+    ASSERT_TRUE(pc::write_png(frame, snap.string()));
+    const std::string first = pc::save_screenshot(pc::machine(), home_.string());
+    const std::string second = pc::save_screenshot(pc::machine(), home_.string());
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_NE(first, second);
+    EXPECT_EQ(fs::path(first).filename().string().rfind("zorbelmantiko-20", 0), 0u) << first;
+    EXPECT_EQ(fs::path(first).extension(), ".png");
+    EXPECT_EQ(file_bytes(first), file_bytes(snap)) << c.mode;
+    fs::remove(first);
+    fs::remove(second);
+  }
+  EXPECT_EQ(pc::save_screenshot(pc::machine(), (home_ / "no" / "such").string()), "");
+}
+
+TEST(ScreenshotKey, PrintScreenAndF12Only) {
+  SDL_Keysym key{};
+  for (SDL_Scancode scan : {SDL_SCANCODE_PRINTSCREEN, SDL_SCANCODE_F12}) {
+    key.scancode = scan;
+    EXPECT_TRUE(pc::is_screenshot_key(key)) << scan;
+  }
+  for (SDL_Scancode scan : {SDL_SCANCODE_F10, SDL_SCANCODE_F11, SDL_SCANCODE_P, SDL_SCANCODE_SCROLLLOCK}) {
+    key.scancode = scan;
+    EXPECT_FALSE(pc::is_screenshot_key(key)) << scan;
+  }
+}
+
+} // namespace

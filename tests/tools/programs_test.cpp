@@ -1,0 +1,129 @@
+// Every executable's command line: --help and --version on the output stream
+// with status 0, an unknown option or a bad value as one line on the error
+// stream naming it, with status 2. Then what zorb-headless says when a
+// script and the program part early.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/tools/engine_tool_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Program {
+  const char* path;
+  const char* name;
+  const char* bad_value;  // an option with a value it refuses
+};
+
+const Program PROGRAMS[] = {
+    {ZORB_GAME, "zorbelmantiko", "--volume 101"},
+    {ZORB_HEADLESS, "zorb-headless", "--clock wall"},
+    {ZORB_ENGINE, "zorb-engine", "--width 3"},
+    {ZORB_ROBUSTNESS, "zorb-robustness", "--runs 0"},
+    {ZORB_PLATFORM_BENCH, "zorb-platform-bench", nullptr},
+};
+
+bool one_line(const std::string& text) { return !text.empty() && text.find('\n') == text.size() - 1; }
+
+TEST(Programs, HelpVersionAndUnknownOptions) {
+  for (const Program& p : PROGRAMS) {
+    SCOPED_TRACE(p.name);
+    const ToolRun help = run_command(std::string(p.path) + " --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find(std::string("Usage: ") + p.name), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("--version"), std::string::npos);
+    EXPECT_EQ(help.err, "");
+
+    const ToolRun version = run_command(std::string(p.path) + " --version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind(std::string(p.name) + " ", 0), 0u) << version.out;
+    EXPECT_TRUE(one_line(version.out)) << version.out;
+
+    for (const char* wrong : {"--frobnicate", "stray"}) {
+      const ToolRun bad = run_command(std::string(p.path) + " " + wrong);
+      EXPECT_EQ(bad.status, 2) << wrong;
+      EXPECT_EQ(bad.out, "") << wrong;
+      EXPECT_TRUE(one_line(bad.err)) << bad.err;
+      EXPECT_NE(bad.err.find(wrong), std::string::npos) << bad.err;
+    }
+    if (p.bad_value) {
+      const ToolRun bad = run_command(std::string(p.path) + " " + p.bad_value);
+      const std::string option = std::string(p.bad_value).substr(0, std::string(p.bad_value).find(' '));
+      EXPECT_EQ(bad.status, 2) << p.bad_value;
+      EXPECT_TRUE(one_line(bad.err)) << bad.err;
+      EXPECT_NE(bad.err.find(option), std::string::npos) << bad.err;
+    }
+  }
+}
+
+#ifdef ZORB_ENGINE_BENCH
+// Google Benchmark's own flags, with the same statuses.
+TEST(Programs, EngineBenchHelpAndVersion) {
+  const ToolRun help = run_command(std::string(ZORB_ENGINE_BENCH) + " --help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--benchmark_filter"), std::string::npos) << help.out;
+  const ToolRun version = run_command(std::string(ZORB_ENGINE_BENCH) + " --version");
+  EXPECT_EQ(version.out.rfind("zorb-engine-bench ", 0), 0u) << version.out;
+  EXPECT_EQ(run_command(std::string(ZORB_ENGINE_BENCH) + " --frobnicate").status, 2);
+}
+#endif
+
+class HeadlessProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("zorb_headless_program_" + std::to_string(getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  ToolRun play(const std::string& script) {
+    std::ofstream(dir_ / "script.txt", std::ios::binary) << script;
+    return run_command(std::string(ZORB_HEADLESS) + " --script " + (dir_ / "script.txt").string() + " --out " +
+                       (dir_ / "out").string());
+  }
+  fs::path dir_;
+};
+
+// CTRL-C on the title screen ends the program: lines after it are named, and
+// the status says the script was cut short, unless CTRL-C was its last command.
+TEST_F(HeadlessProgram, SaysWhichLineTheProgramsEndCutShort) {
+  struct Case {
+    const char* script;
+    int status;
+    const char* err;
+  } cases[] = {
+      {"idle\nkey Space\nidle\nkey Ctrl+C\nidle\nsnap never\n", 3,
+       "zorb-headless: the program ended (status 0) before script line 5: idle\n"},
+      {"idle\nkey Space\nidle\nkey Ctrl+C\n# the end\n", 0, ""},
+      {"idle\nsnap start\n", 0, ""},
+  };
+  for (const Case& c : cases) {
+    const ToolRun r = play(c.script);
+    EXPECT_EQ(r.status, c.status) << c.script;
+    EXPECT_EQ(r.err, c.err) << c.script;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "out" / "never.png"));
+  EXPECT_TRUE(fs::exists(dir_ / "out" / "start.png"));
+}
+
+TEST_F(HeadlessProgram, RefusesFoldersAndBadScriptsByName) {
+  const ToolRun folder = run_command(std::string(ZORB_HEADLESS) + " --script " + dir_.string() + " --out " +
+                                     (dir_ / "out").string());
+  EXPECT_EQ(folder.status, 2);
+  EXPECT_NE(folder.err.find("directory"), std::string::npos) << folder.err;
+  const ToolRun wait = play("idle\nwait 1000000000\n");
+  EXPECT_EQ(wait.status, 2);
+  EXPECT_NE(wait.err.find("script line 2"), std::string::npos) << wait.err;
+  EXPECT_TRUE(one_line(wait.err)) << wait.err;
+}
+
+} // namespace
