@@ -1,6 +1,10 @@
 #include "board/move_generator.h"
 
+#include <type_traits>
+
 #include "board/geometry.h"
+#include "board/piece_sets.h"
+#include "board/variant.h"
 
 namespace {
 
@@ -90,75 +94,159 @@ struct Lister {
     }
   }
 
-  template <Side SIDE>
-  void visit_square(Square square) {
-    if (board[square] & SIDE) add_piece<SIDE>(square);
-  }
-
-  template <Side SIDE>
-  void visit_four(const Square* order) {
-    visit_square<SIDE>(order[0]);
-    visit_square<SIDE>(order[1]);
-    visit_square<SIDE>(order[2]);
-    visit_square<SIDE>(order[3]);
-  }
 };
 
-// The standard board's fixed orders. Black walks the numbers 1 to 32; White
+// The side's pieces, the enemy's, and the empty squares, from the sets.
+struct SideSets {
+  uint64_t men, kings, enemy_men, enemy_all, empty;
+};
+
+template <Side SIDE>
+[[gnu::always_inline]] inline SideSets side_sets() {
+  constexpr Side ENEMY = opponent(SIDE);
+  const PieceSets& p = piece_sets;
+  SideSets s;
+  s.men = p.by_code[SIDE];
+  s.kings = p.by_code[SIDE | KING_BIT];
+  s.enemy_men = p.by_code[ENEMY];
+  s.enemy_all = s.enemy_men | p.by_code[ENEMY | KING_BIT];
+  s.empty = p.playable & ~(s.men | s.kings | s.enemy_all);
+  return s;
+}
+
+// The four directions of a piece of SIDE in its order: forward pair first,
+// lower column before higher column, then the backward pair (kings only).
+// For Black forward is toward row 1. `from_landing` gives the squares from
+// which one step in direction K lands in `set`.
+template <Side SIDE, int K>
+[[gnu::always_inline]] inline uint64_t from_landing(uint64_t set, int near, int far) {
+  constexpr bool lower = (SIDE == BLACK) == (K < 2);
+  constexpr bool lower_column = K % 2 == 0;
+  if (lower) return set << (lower_column ? far : near);
+  return set >> (lower_column ? near : far);
+}
+
+struct DirectionSets {
+  uint64_t set[4];  // per direction, in the piece's order
+};
+
+// The pieces that may jump in each direction: men forward over men, kings
+// every way over any piece, onto an empty square.
+template <Side SIDE>
+[[gnu::always_inline]] inline DirectionSets jump_sources(const SideSets& s, int near, int far) {
+  DirectionSets d;
+  auto one = [&]<int K>(std::integral_constant<int, K>) {
+    const uint64_t over = from_landing<SIDE, K>(s.empty, near, far);
+    const uint64_t by_men = K < 2 ? s.men & from_landing<SIDE, K>(s.enemy_men & over, near, far) : 0;
+    d.set[K] = by_men | (s.kings & from_landing<SIDE, K>(s.enemy_all & over, near, far));
+  };
+  one(std::integral_constant<int, 0>{});
+  one(std::integral_constant<int, 1>{});
+  one(std::integral_constant<int, 2>{});
+  one(std::integral_constant<int, 3>{});
+  return d;
+}
+
+template <Side SIDE>
+[[gnu::always_inline]] inline DirectionSets step_sources(const SideSets& s, int near, int far) {
+  const uint64_t all = s.men | s.kings;
+  DirectionSets d;
+  d.set[0] = all & from_landing<SIDE, 0>(s.empty, near, far);
+  d.set[1] = all & from_landing<SIDE, 1>(s.empty, near, far);
+  d.set[2] = s.kings & from_landing<SIDE, 2>(s.empty, near, far);
+  d.set[3] = s.kings & from_landing<SIDE, 3>(s.empty, near, far);
+  return d;
+}
+
+// The board offsets of the four directions in the piece's order, doubled
+// for jumps.
+template <Side SIDE>
+[[gnu::always_inline]] inline void direction_offsets(int16_t offset[4], int times) {
+  const BoardGeometry& g = geometry;
+  const int16_t lower[2] = {g.dir_lower_left, g.dir_lower_right};
+  const int16_t higher[2] = {g.dir_higher_left, g.dir_higher_right};
+  const int16_t* first = SIDE == BLACK ? lower : higher;
+  const int16_t* second = SIDE == BLACK ? higher : lower;
+  offset[0] = int16_t(times * first[0]);
+  offset[1] = int16_t(times * first[1]);
+  offset[2] = int16_t(times * second[0]);
+  offset[3] = int16_t(times * second[1]);
+}
+
+// Appends the moves of the sources in the scan's order, each piece's in its
+// direction order; returns the new count. Every board is scanned by square
+// number (the highest bit first), except that on the standard board White
 // walks row 1 to row 8, each row from the highest column down.
-constexpr Square BLACK_ORDER[32] = {88, 86, 84, 82, 77, 75, 73, 71, 68, 66, 64, 62, 57, 55, 53, 51,
-                                    48, 46, 44, 42, 37, 35, 33, 31, 28, 26, 24, 22, 17, 15, 13, 11};
-constexpr Square WHITE_ORDER[32] = {17, 15, 13, 11, 28, 26, 24, 22, 37, 35, 33, 31, 48, 46, 44, 42,
-                                    57, 55, 53, 51, 68, 66, 64, 62, 77, 75, 73, 71, 88, 86, 84, 82};
-
-// The scan may end once every piece of the side has been seen.
-template <bool STORE>
-[[gnu::flatten]] void scan_standard_black(Lister<STORE>& l) {
-  const Square* o = BLACK_ORDER;
-  for (int i = 0; i < 20; i += 4) l.template visit_four<BLACK>(o + i);
-  if (l.visit == 0) return;
-  l.template visit_four<BLACK>(o + 20);
-  if (l.visit == 0) return;
-  l.template visit_four<BLACK>(o + 24);
-  if (l.visit == 0) return;
-  l.template visit_four<BLACK>(o + 28);
-}
-
-template <bool STORE>
-[[gnu::flatten]] void scan_standard_white(Lister<STORE>& l) {
-  const Square* o = WHITE_ORDER;
-  for (int i = 0; i < 20; i += 4) l.template visit_four<WHITE>(o + i);
-  if (l.visit == 0) return;
-  l.template visit_four<WHITE>(o + 20);
-  if (l.visit == 0) return;
-  for (int i = 24; i < 32; i += 4) l.template visit_four<WHITE>(o + i);
-}
-
-// Four entries per loop test; the sentinels after the list name a border
-// square, which the side test skips.
-template <Side SIDE, bool STORE>
-[[gnu::flatten]] void scan_playable_squares(Lister<STORE>& l) {
-  const Square* list = geometry.playable_squares;
-  const int count = geometry.playable_count;
-  for (int i = 1; i <= count; i += 4) {
-    l.template visit_four<SIDE>(list + i);
-    if (l.visit == 0) return;
-  }
-}
-
-template <bool STORE>
-void scan_side(Lister<STORE>& l) {
-  const bool black = position.side_to_move == BLACK;
-  if (geometry.standard_board) {
-    if (black)
-      scan_standard_black(l);
-    else
-      scan_standard_white(l);
-  } else if (black) {
-    scan_playable_squares<BLACK>(l);
+template <Side SIDE>
+[[gnu::always_inline]] inline int list_sources(const DirectionSets& d, const int16_t offset[4], int count,
+                                               bool by_rows) {
+  const PieceSets& p = piece_sets;
+  int16_t* from_list = moves.move_from;
+  int16_t* step_list = moves.move_step;
+  int16_t* order_list = moves.move_order;
+  auto piece = [&](int bit) {
+    const uint64_t at = 1ULL << bit;
+    const Square from = p.bit_square[bit];
+    for (int k = 0; k < 4; ++k)
+      if (d.set[k] & at) {
+        ++count;
+        from_list[count] = from;
+        step_list[count] = offset[k];
+        order_list[count] = 0;
+      }
+  };
+  const uint64_t pieces = d.set[0] | d.set[1] | d.set[2] | d.set[3];
+  if (by_rows) {
+    for (int r = 1; r <= variant.height; ++r)
+      for (uint64_t in_row = pieces & p.row_set[r]; in_row;) {
+        const int bit = 63 - __builtin_clzll(in_row);
+        in_row ^= 1ULL << bit;
+        piece(bit);
+      }
   } else {
-    scan_playable_squares<WHITE>(l);
+    for (uint64_t left = pieces; left;) {
+      const int bit = 63 - __builtin_clzll(left);
+      left ^= 1ULL << bit;
+      piece(bit);
+    }
   }
+  return count;
+}
+
+enum class Scan { LIST, COUNT, CAPTURES };
+
+// One scan of the side to move. Captures, once any exists, are listed alone;
+// otherwise LIST lists the steps, COUNT counts them (move_count 0) and
+// CAPTURES leaves the list empty. Every piece of the side counts as visited.
+template <Side SIDE, Scan MODE>
+[[gnu::always_inline]] inline int16_t scan(bool by_rows) {
+  MoveList& m = moves;
+  const PieceSets& p = piece_sets;
+  const int near = p.near_shift, far = p.far_shift;
+  const SideSets s = side_sets<SIDE>();
+  m.pieces_to_visit = int16_t(m.pieces_to_visit - bits_in_four(s.men, s.kings, 0, 0));
+  const DirectionSets jumps = jump_sources<SIDE>(s, near, far);
+  if (jumps.set[0] | jumps.set[1] | jumps.set[2] | jumps.set[3]) {
+    int16_t offset[4];
+    direction_offsets<SIDE>(offset, 2);
+    m.capture_found = 1;
+    m.move_count = int16_t(list_sources<SIDE>(jumps, offset, 0, by_rows));
+    return m.move_count;
+  }
+  m.move_count = 0;
+  if (MODE == Scan::CAPTURES || m.capture_found) return 0;
+  const DirectionSets steps = step_sources<SIDE>(s, near, far);
+  if (MODE == Scan::COUNT) return int16_t(bits_in_four(steps.set[0], steps.set[1], steps.set[2], steps.set[3]));
+  int16_t offset[4];
+  direction_offsets<SIDE>(offset, 1);
+  m.move_count = int16_t(list_sources<SIDE>(steps, offset, 0, by_rows));
+  return m.move_count;
+}
+
+template <Scan MODE>
+int16_t scan_side() {
+  if (position.side_to_move == BLACK) return scan<BLACK, MODE>(false);
+  return scan<WHITE, MODE>(geometry.standard_board != 0);
 }
 
 } // namespace
@@ -172,21 +260,20 @@ void add_piece_moves(Square square) {
   l.commit();
 }
 
+void generate_moves_from_sets() { scan_side<Scan::LIST>(); }
+
+int16_t count_moves_from_sets() { return scan_side<Scan::COUNT>(); }
+
+void list_captures_from_sets() { scan_side<Scan::CAPTURES>(); }
+
 void generate_moves() {
-  moves.move_count = 0;
-  Lister<true> l;
-  scan_side(l);
-  l.commit();
+  load_piece_sets();
+  generate_moves_from_sets();
 }
 
 int16_t count_moves() {
-  moves.move_count = 0;
-  Lister<false> l;
-  scan_side(l);
-  const int16_t counted = int16_t(l.count);
-  if (!l.captures) l.count = 0;
-  l.commit();
-  return counted;
+  load_piece_sets();
+  return count_moves_from_sets();
 }
 
 void generate_piece_moves(Square square) {
