@@ -120,6 +120,7 @@ template <Side SIDE>
 // which one step in direction K lands in `set`.
 template <Side SIDE, int K>
 [[gnu::always_inline]] inline uint64_t from_landing(uint64_t set, int near, int far) {
+  // far is always near + 1.
   constexpr bool lower = (SIDE == BLACK) == (K < 2);
   constexpr bool lower_column = K % 2 == 0;
   if (lower) return set << (lower_column ? far : near);
@@ -132,29 +133,33 @@ struct DirectionSets {
 
 // The pieces that may jump in each direction: men forward over men, kings
 // every way over any piece, onto an empty square.
-template <Side SIDE>
+template <Side SIDE, bool KINGS>
 [[gnu::always_inline]] inline DirectionSets jump_sources(const SideSets& s, int near, int far) {
   DirectionSets d;
+  d.set[2] = d.set[3] = 0;
   auto one = [&]<int K>(std::integral_constant<int, K>) {
     const uint64_t over = from_landing<SIDE, K>(s.empty, near, far);
     const uint64_t by_men = K < 2 ? s.men & from_landing<SIDE, K>(s.enemy_men & over, near, far) : 0;
-    d.set[K] = by_men | (s.kings & from_landing<SIDE, K>(s.enemy_all & over, near, far));
+    d.set[K] = by_men;
+    if (KINGS) d.set[K] |= s.kings & from_landing<SIDE, K>(s.enemy_all & over, near, far);
   };
   one(std::integral_constant<int, 0>{});
   one(std::integral_constant<int, 1>{});
-  one(std::integral_constant<int, 2>{});
-  one(std::integral_constant<int, 3>{});
+  if (KINGS) {
+    one(std::integral_constant<int, 2>{});
+    one(std::integral_constant<int, 3>{});
+  }
   return d;
 }
 
-template <Side SIDE>
+template <Side SIDE, bool KINGS>
 [[gnu::always_inline]] inline DirectionSets step_sources(const SideSets& s, int near, int far) {
   const uint64_t all = s.men | s.kings;
   DirectionSets d;
   d.set[0] = all & from_landing<SIDE, 0>(s.empty, near, far);
   d.set[1] = all & from_landing<SIDE, 1>(s.empty, near, far);
-  d.set[2] = s.kings & from_landing<SIDE, 2>(s.empty, near, far);
-  d.set[3] = s.kings & from_landing<SIDE, 3>(s.empty, near, far);
+  d.set[2] = KINGS ? s.kings & from_landing<SIDE, 2>(s.empty, near, far) : 0;
+  d.set[3] = KINGS ? s.kings & from_landing<SIDE, 3>(s.empty, near, far) : 0;
   return d;
 }
 
@@ -177,23 +182,25 @@ template <Side SIDE>
 // direction order; returns the new count. Every board is scanned by square
 // number (the highest bit first), except that on the standard board White
 // walks row 1 to row 8, each row from the highest column down.
-template <Side SIDE>
+template <Side SIDE, bool KINGS>
 [[gnu::always_inline]] inline int list_sources(const DirectionSets& d, const int16_t offset[4], int count,
                                                bool by_rows) {
   const PieceSets& p = piece_sets;
   int16_t* from_list = moves.move_from;
   int16_t* step_list = moves.move_step;
   int16_t* order_list = moves.move_order;
+  // Every direction's entry is written and counted only when the piece has
+  // that move. A list never needs more than half its MAX_LIST_LENGTH entries
+  // (each move pairs a piece with an empty square, four at most per piece or
+  // per empty square), so the entry past the last always has room.
   auto piece = [&](int bit) {
-    const uint64_t at = 1ULL << bit;
     const Square from = p.bit_square[bit];
-    for (int k = 0; k < 4; ++k)
-      if (d.set[k] & at) {
-        ++count;
-        from_list[count] = from;
-        step_list[count] = offset[k];
-        order_list[count] = 0;
-      }
+    for (int k = 0; k < (KINGS ? 4 : 2); ++k) {
+      from_list[count + 1] = from;
+      step_list[count + 1] = offset[k];
+      order_list[count + 1] = 0;
+      count += int((d.set[k] >> bit) & 1);
+    }
   };
   const uint64_t pieces = d.set[0] | d.set[1] | d.set[2] | d.set[3];
   if (by_rows) {
@@ -217,36 +224,48 @@ enum class Scan { LIST, COUNT, CAPTURES };
 
 // One scan of the side to move. Captures, once any exists, are listed alone;
 // otherwise LIST lists the steps, COUNT counts them (move_count 0) and
-// CAPTURES leaves the list empty. Every piece of the side counts as visited.
-template <Side SIDE, Scan MODE>
-[[gnu::always_inline]] inline int16_t scan(bool by_rows) {
+// CAPTURES leaves the list empty. NEAR is the board's near shift when it is
+// known at compile time, else 0. The sets show every piece at once, so
+// pieces_to_visit is not needed and left as the caller set it.
+template <Side SIDE, Scan MODE, int NEAR, bool KINGS>
+[[gnu::always_inline]] inline int16_t scan_sets(const SideSets& s, bool by_rows) {
   MoveList& m = moves;
   const PieceSets& p = piece_sets;
-  const int near = p.near_shift, far = p.far_shift;
-  const SideSets s = side_sets<SIDE>();
-  m.pieces_to_visit = int16_t(m.pieces_to_visit - bits_in_four(s.men, s.kings, 0, 0));
-  const DirectionSets jumps = jump_sources<SIDE>(s, near, far);
+  const int near = NEAR ? NEAR : p.near_shift, far = NEAR ? NEAR + 1 : p.far_shift;
+  const DirectionSets jumps = jump_sources<SIDE, KINGS>(s, near, far);
   if (jumps.set[0] | jumps.set[1] | jumps.set[2] | jumps.set[3]) {
     int16_t offset[4];
     direction_offsets<SIDE>(offset, 2);
     m.capture_found = 1;
-    m.move_count = int16_t(list_sources<SIDE>(jumps, offset, 0, by_rows));
+    m.move_count = int16_t(list_sources<SIDE, KINGS>(jumps, offset, 0, by_rows));
     return m.move_count;
   }
   m.move_count = 0;
   if (MODE == Scan::CAPTURES || m.capture_found) return 0;
-  const DirectionSets steps = step_sources<SIDE>(s, near, far);
+  const DirectionSets steps = step_sources<SIDE, KINGS>(s, near, far);
   if (MODE == Scan::COUNT) return int16_t(bits_in_four(steps.set[0], steps.set[1], steps.set[2], steps.set[3]));
   int16_t offset[4];
   direction_offsets<SIDE>(offset, 1);
-  m.move_count = int16_t(list_sources<SIDE>(steps, offset, 0, by_rows));
+  m.move_count = int16_t(list_sources<SIDE, KINGS>(steps, offset, 0, by_rows));
   return m.move_count;
 }
 
+// Sides without kings need only the forward pair.
+template <Side SIDE, Scan MODE, int NEAR>
+[[gnu::always_inline]] inline int16_t scan(bool by_rows) {
+  const SideSets s = side_sets<SIDE>();
+  if (s.kings) return scan_sets<SIDE, MODE, NEAR, true>(s, by_rows);
+  return scan_sets<SIDE, MODE, NEAR, false>(s, by_rows);
+}
+
+// Boards 7 and 8 wide (the standard board among them) have their shifts
+// built in; the others read them.
 template <Scan MODE>
 int16_t scan_side() {
-  if (position.side_to_move == BLACK) return scan<BLACK, MODE>(false);
-  return scan<WHITE, MODE>(geometry.standard_board != 0);
+  const bool built_in = piece_sets.near_shift == 4;
+  if (position.side_to_move == BLACK) return built_in ? scan<BLACK, MODE, 4>(false) : scan<BLACK, MODE, 0>(false);
+  const bool by_rows = geometry.standard_board != 0;
+  return built_in ? scan<WHITE, MODE, 4>(by_rows) : scan<WHITE, MODE, 0>(by_rows);
 }
 
 } // namespace
