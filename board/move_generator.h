@@ -44,10 +44,7 @@ inline void list_piece_captures(Square square) {
   add_piece_moves(square);
 }
 
-// After a jump: lists the piece's moves; it must jump again exactly when
-// capture_found is then 1.
-inline void list_continuation(Square square) {
-  moves.capture_found = 0;
-  moves.move_count = 0;
-  add_piece_moves(square);
-}
+// After a jump: lists the moves of the piece on `square` (of side_to_move)
+// from the piece sets, which the caller keeps in step; it must jump again
+// exactly when capture_found is then 1.
+void list_continuation(Square square);

@@ -1,0 +1,16 @@
+// Counting complete moves from the piece sets without making them, for
+// perft. A complete move is an ordinary step, or a capture route as the
+// referee lets it be played jump by jump: before every further jump the
+// choice among the piece's jumps is made again, on the board with the pieces
+// taken so far removed; a man crowned by a jump stops there. The piece sets
+// must be in step with the board.
+#pragma once
+
+#include <cstdint>
+
+// The number of complete moves of the side to move.
+uint64_t count_complete_moves();
+
+// The current list holds ordinary steps of the side to move: the total of
+// the opponent's complete moves after each of them.
+uint64_t count_replies_to_steps();
