@@ -18,8 +18,21 @@ template <int N, class F>
   }(std::make_integer_sequence<int, N>{});
 }
 
+// What stays of a position while one piece of the side makes its move: the
+// side's other pieces, the enemy's pieces and the empty squares.
+struct Rest {
+  uint64_t men, kings, enemy_men, enemy_kings, empty;
+};
+
+// Each complete move counts one.
+struct CountOne {
+  static constexpr bool ONE = true;
+  uint64_t operator()(const SideSets&) const { return 1; }
+};
+
 // The counts for pieces of SIDE; NEAR is the board's near shift when known
-// at compile time, else 0.
+// at compile time, else 0. An End gives the count for the position after a
+// complete move, seen from SIDE.
 template <Side SIDE, int NEAR>
 struct Counter {
   int near, far;
@@ -48,127 +61,182 @@ struct Counter {
     return best;
   }
 
+  // The position after the move, the mover standing on `at`.
+  static SideSets after(uint64_t at, bool king, const Rest& r) {
+    SideSets s;
+    s.men = r.men | (king ? 0 : at);
+    s.kings = r.kings | (king ? at : 0);
+    s.enemy_men = r.enemy_men;
+    s.enemy_all = r.enemy_men | r.enemy_kings;
+    s.empty = r.empty;
+    return s;
+  }
+
   // The complete routes of the piece that has just jumped onto `at`, the
   // taken pieces removed.
-  template <bool MAN>
-  uint64_t routes(uint64_t at, uint64_t enemy_men, uint64_t enemy_kings, uint64_t empty) const {
+  template <bool MAN, class End>
+  uint64_t routes(uint64_t at, const Rest& r, const End& end) const {
     uint64_t taken_at[4], landing_at[4];
     int n = 0;
     each_direction<MAN ? 2 : 4>([&]<int K>(std::integral_constant<int, K>) {
-      const uint64_t taken = to_landing<SIDE, K>(at, near, far) & (MAN ? enemy_men : enemy_men | enemy_kings);
-      const uint64_t landing = to_landing<SIDE, K>(taken, near, far) & empty;
+      const uint64_t taken = to_landing<SIDE, K>(at, near, far) & (MAN ? r.enemy_men : r.enemy_men | r.enemy_kings);
+      const uint64_t landing = to_landing<SIDE, K>(taken, near, far) & r.empty;
       if (!landing) return;
       taken_at[n] = taken;
       landing_at[n] = landing;
       ++n;
     });
-    if (n == 0) return 1;
+    if (n == 0) return end(after(at, !MAN, r));
     // The precedence among the piece's jumps; the mover's own points are the
     // same for all of them.
     int value[4] = {0, 0, 0, 0}, best = 0;
     if (n > 1)
       for (int i = 0; i < n; ++i) {
         const uint64_t taken = taken_at[i], landing = landing_at[i];
-        value[i] = ((taken & enemy_kings) ? KING_POINTS + KING_FIRST_POINTS : MAN_POINTS) +
-                   walk<MAN>(landing, enemy_men & ~taken, enemy_kings & ~taken, (empty | at) & ~landing);
+        value[i] = ((taken & r.enemy_kings) ? KING_POINTS + KING_FIRST_POINTS : MAN_POINTS) +
+                   walk<MAN>(landing, r.enemy_men & ~taken, r.enemy_kings & ~taken, (r.empty | at) & ~landing);
         if (value[i] > best) best = value[i];
       }
     uint64_t total = 0;
-    for (int i = 0; i < n; ++i) {
-      if (value[i] != best) continue;
-      total += after_jump<MAN>(at, taken_at[i], landing_at[i], enemy_men, enemy_kings, empty);
-    }
+    for (int i = 0; i < n; ++i)
+      if (value[i] == best) total += after_jump<MAN>(at, taken_at[i], landing_at[i], r, end);
     return total;
   }
 
-  template <bool MAN>
-  uint64_t after_jump(uint64_t at, uint64_t taken, uint64_t landing, uint64_t enemy_men, uint64_t enemy_kings,
-                      uint64_t empty) const {
-    if (MAN && (landing & crown_row)) return 1;
-    return routes<MAN>(landing, enemy_men & ~taken, enemy_kings & ~taken, (empty | at | taken) & ~landing);
+  // A man crowned by a jump stops there.
+  template <bool MAN, class End>
+  uint64_t after_jump(uint64_t at, uint64_t taken, uint64_t landing, const Rest& r, const End& end) const {
+    Rest next = r;
+    next.enemy_men &= ~taken;
+    next.enemy_kings &= ~taken;
+    next.empty = (r.empty | at | taken) & ~landing;
+    if (MAN && (landing & crown_row)) return end(after(landing, true, next));
+    return routes<MAN>(landing, next, end);
+  }
+
+  template <class End>
+  uint64_t first_jump(const SideSets& s, uint64_t at, uint64_t taken, uint64_t landing, const End& end) const {
+    const Rest r{s.men & ~at, s.kings & ~at, s.enemy_men, s.enemy_all & ~s.enemy_men, s.empty};
+    return (at & s.kings) ? after_jump<false>(at, taken, landing, r, end) : after_jump<true>(at, taken, landing, r, end);
   }
 
   // Every complete capture of the side: the first jumps are chosen among all
   // the side's jumps with the points for a king that captures and for a king
   // taken first.
-  uint64_t captures(const SideSets& s, const DirectionSets& jumps) const {
+  template <class End>
+  uint64_t captures(const SideSets& s, const DirectionSets& jumps, const End& end) const {
     const uint64_t enemy_kings = s.enemy_all & ~s.enemy_men;
+    // A single jump needs no choice.
+    const uint64_t any = jumps.set[0] | jumps.set[1] | jumps.set[2] | jumps.set[3];
+    if (!(any & (any - 1))) {
+      int directions = 0;
+      uint64_t total = 0;
+      each_direction<4>([&]<int K>(std::integral_constant<int, K>) {
+        if (!jumps.set[K]) return;
+        ++directions;
+        const uint64_t at = jumps.set[K], taken = to_landing<SIDE, K>(at, near, far);
+        total = first_jump(s, at, taken, to_landing<SIDE, K>(taken, near, far), end);
+      });
+      if (directions == 1) return total;
+    }
     struct First {
       uint64_t at, taken, landing;
       int value;
     };
     First first[MAX_LIST_LENGTH];
-    int n = 0, best = 0;
+    int n = 0;
     each_direction<4>([&]<int K>(std::integral_constant<int, K>) {
       for (uint64_t from = jumps.set[K]; from; from &= from - 1) {
         const uint64_t at = from & (0 - from);
-        const bool king = (at & s.kings) != 0;
         const uint64_t taken = to_landing<SIDE, K>(at, near, far);
-        const uint64_t landing = to_landing<SIDE, K>(taken, near, far);
-        const uint64_t men = s.enemy_men & ~taken, kings = enemy_kings & ~taken;
-        const uint64_t empty = (s.empty | at) & ~landing;
-        int value = (taken & enemy_kings) ? KING_POINTS + KING_FIRST_POINTS : MAN_POINTS;
-        value += king ? KING_MOVER_POINTS + walk<false>(landing, men, kings, empty)
-                      : walk<true>(landing, men, kings, empty);
-        first[n++] = {at, taken, landing, value};
-        if (value > best) best = value;
+        first[n++] = {at, taken, to_landing<SIDE, K>(taken, near, far), 0};
       }
     });
-    uint64_t total = 0;
+    int best = 0;
     for (int i = 0; i < n; ++i) {
-      const First& f = first[i];
-      if (f.value != best) continue;
-      total += (f.at & s.kings) ? after_jump<false>(f.at, f.taken, f.landing, s.enemy_men, enemy_kings, s.empty)
-                                : after_jump<true>(f.at, f.taken, f.landing, s.enemy_men, enemy_kings, s.empty);
+      First& f = first[i];
+      const uint64_t men = s.enemy_men & ~f.taken, kings = enemy_kings & ~f.taken;
+      const uint64_t empty = (s.empty | f.at) & ~f.landing;
+      f.value = (f.taken & enemy_kings) ? KING_POINTS + KING_FIRST_POINTS : MAN_POINTS;
+      f.value += (f.at & s.kings) ? KING_MOVER_POINTS + walk<false>(f.landing, men, kings, empty)
+                                  : walk<true>(f.landing, men, kings, empty);
+      if (f.value > best) best = f.value;
     }
+    uint64_t total = 0;
+    for (int i = 0; i < n; ++i)
+      if (first[i].value == best) total += first_jump(s, first[i].at, first[i].taken, first[i].landing, end);
     return total;
   }
 
-  uint64_t moves_of(const SideSets& s) const {
-    const DirectionSets jumps = jump_sources<SIDE, true>(s, near, far);
-    if (jumps.set[0] | jumps.set[1] | jumps.set[2] | jumps.set[3]) return captures(s, jumps);
-    const DirectionSets steps = step_sources<SIDE, true>(s, near, far);
-    return uint64_t(bits_in_four(steps.set[0], steps.set[1], steps.set[2], steps.set[3]));
+  // The ordinary steps, each ending with the position after it.
+  template <bool KINGS, class End>
+  uint64_t steps(const SideSets& s, const DirectionSets& steps, const End& end) const {
+    uint64_t total = 0;
+    each_direction<KINGS ? 4 : 2>([&]<int K>(std::integral_constant<int, K>) {
+      for (uint64_t left = steps.set[K]; left; left &= left - 1) {
+        const uint64_t from = left & (0 - left);
+        const uint64_t to = to_landing<SIDE, K>(from, near, far);
+        SideSets a = s;
+        if (s.men & from) {
+          a.men ^= from;
+          if (to & crown_row)
+            a.kings |= to;
+          else
+            a.men |= to;
+        } else {
+          a.kings ^= from | to;
+        }
+        a.empty = (s.empty | from) & ~to;
+        total += end(a);
+      }
+    });
+    return total;
+  }
+
+  template <bool KINGS, class End>
+  [[gnu::always_inline]] uint64_t moves_with(const SideSets& s, const End& end) const {
+    const DirectionSets jumps = jump_sources<SIDE, KINGS>(s, near, far);
+    if (jumps.set[0] | jumps.set[1] | jumps.set[2] | jumps.set[3]) return captures(s, jumps, end);
+    const DirectionSets d = step_sources<SIDE, KINGS>(s, near, far);
+    if constexpr (End::ONE) {
+      if (!KINGS) return uint64_t(bits_in_four(d.set[0], d.set[1], 0, 0));
+      return uint64_t(bits_in_four(d.set[0], d.set[1], d.set[2], d.set[3]));
+    } else {
+      return steps<KINGS>(s, d, end);
+    }
+  }
+
+  template <class End>
+  uint64_t moves_of(const SideSets& s, const End& end) const {
+    return s.kings ? moves_with<true>(s, end) : moves_with<false>(s, end);
+  }
+};
+
+// Each complete move counts the opponent's complete moves after it.
+template <Side SIDE, int NEAR>
+struct CountReplies {
+  static constexpr bool ONE = false;
+  Counter<opponent(SIDE), NEAR> reply;
+  uint64_t operator()(const SideSets& a) const {
+    SideSets r;
+    r.men = a.enemy_men;
+    r.kings = a.enemy_all & ~a.enemy_men;
+    r.enemy_men = a.men;
+    r.enemy_all = a.men | a.kings;
+    r.empty = a.empty;
+    return reply.moves_of(r, CountOne{});
   }
 };
 
 template <Side SIDE, int NEAR>
-uint64_t complete_moves() {
-  return Counter<SIDE, NEAR>().moves_of(side_sets<SIDE>());
-}
+struct OneLevel {
+  static uint64_t run() { return Counter<SIDE, NEAR>().moves_of(side_sets<SIDE>(), CountOne{}); }
+};
 
-// The opponent's complete moves after each listed step of SIDE.
 template <Side SIDE, int NEAR>
-uint64_t replies() {
-  constexpr Side ENEMY = opponent(SIDE);
-  const PieceSets& p = piece_sets;
-  const Counter<SIDE, NEAR> mover;
-  const Counter<ENEMY, NEAR> reply;
-  const SideSets s = side_sets<SIDE>();
-  const MoveList& m = moves;
-  uint64_t total = 0;
-  for (int16_t i = 1; i <= m.move_count; ++i) {
-    const uint64_t from = p.square_set[m.move_from[i]], to = p.square_set[m.move_from[i] + m.move_step[i]];
-    uint64_t men = s.men, kings = s.kings;
-    if (men & from) {
-      men ^= from;
-      if (to & mover.crown_row)
-        kings |= to;
-      else
-        men |= to;
-    } else {
-      kings ^= from | to;
-    }
-    SideSets r;
-    r.men = s.enemy_men;
-    r.kings = s.enemy_all & ~s.enemy_men;
-    r.enemy_men = men;
-    r.enemy_all = men | kings;
-    r.empty = (s.empty | from) & ~to;
-    total += reply.moves_of(r);
-  }
-  return total;
-}
+struct TwoLevels {
+  static uint64_t run() { return Counter<SIDE, NEAR>().moves_of(side_sets<SIDE>(), CountReplies<SIDE, NEAR>{}); }
+};
 
 template <template <Side, int> class Count>
 uint64_t for_side() {
@@ -177,18 +245,8 @@ uint64_t for_side() {
   return built_in ? Count<WHITE, 4>::run() : Count<WHITE, 0>::run();
 }
 
-template <Side SIDE, int NEAR>
-struct CompleteMoves {
-  static uint64_t run() { return complete_moves<SIDE, NEAR>(); }
-};
-
-template <Side SIDE, int NEAR>
-struct Replies {
-  static uint64_t run() { return replies<SIDE, NEAR>(); }
-};
-
 } // namespace
 
-uint64_t count_complete_moves() { return for_side<CompleteMoves>(); }
+uint64_t count_complete_moves() { return for_side<OneLevel>(); }
 
-uint64_t count_replies_to_steps() { return for_side<Replies>(); }
+uint64_t count_two_levels() { return for_side<TwoLevels>(); }

@@ -11,6 +11,6 @@
 // The number of complete moves of the side to move.
 uint64_t count_complete_moves();
 
-// The current list holds ordinary steps of the side to move: the total of
-// the opponent's complete moves after each of them.
-uint64_t count_replies_to_steps();
+// The total of the opponent's complete moves after each complete move of
+// the side to move.
+uint64_t count_two_levels();

@@ -43,7 +43,7 @@ inline void toggle_piece(Square square, int16_t code) {
 // The number of bits of four sets together; the total must stay below 256.
 // There is no population count instruction in the baseline instruction set,
 // and the library call costs more than this.
-inline int bits_in_four(uint64_t a, uint64_t b, uint64_t c, uint64_t d) {
+[[gnu::always_inline]] inline int bits_in_four(uint64_t a, uint64_t b, uint64_t c, uint64_t d) {
   auto nibbles = [](uint64_t x) {
     x = x - ((x >> 1) & 0x5555555555555555ULL);
     return (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);

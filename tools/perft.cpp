@@ -121,12 +121,12 @@ uint64_t complete_listed(int depth) {
   return total;
 }
 
-// The last level and the one above it are counted from the piece sets;
-// only the captures above them are made on the board.
+// The last two levels are counted from the piece sets without making the
+// moves; above them the moves are listed and made on the board.
 uint64_t complete_node(int depth) {
   if (depth == 1) return count_complete_moves();
+  if (depth == 2) return count_two_levels();
   list_legal_moves();
-  if (depth == 2 && !moves.capture_found) return count_replies_to_steps();
   return complete_listed(depth);
 }
 
