@@ -40,6 +40,18 @@ inline void toggle_piece(Square square, int16_t code) {
   piece_sets.by_code[code & 7] ^= piece_sets.square_set[square];
 }
 
+// A piece of code `before` on `from` becomes `after` on `to` (a king when
+// crowned), or back again: in the sets only. One write when the code stays.
+inline void move_in_sets(Square from, Square to, int16_t before, int16_t after) {
+  PieceSets& p = piece_sets;
+  if (before == after) {
+    p.by_code[before & 7] ^= p.square_set[from] | p.square_set[to];
+  } else {
+    p.by_code[before & 7] ^= p.square_set[from];
+    p.by_code[after & 7] ^= p.square_set[to];
+  }
+}
+
 // The number of bits of four sets together; the total must stay below 256.
 // There is no population count instruction in the baseline instruction set,
 // and the library call costs more than this.

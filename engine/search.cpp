@@ -240,8 +240,7 @@ void search_moves() {
       ++crowned;
     }
     board[to] = piece;
-    toggle_piece(f, mover);
-    toggle_piece(to, piece);
+    move_in_sets(f, to, mover, piece);
     int16_t captured = 0;
     const Square x = Square(f + (s >> 1));
     if (m.capture_found == 1) {
@@ -282,8 +281,7 @@ void search_moves() {
       const int16_t placed = board[f2 + s2];
       board[f2 + s2] = EMPTY;
       board[f2] = frame.mover;
-      toggle_piece(f2 + s2, placed);
-      toggle_piece(f2, frame.mover);
+      move_in_sets(f2, f2 + s2, frame.mover, placed);
       if (frame.captured) {
         board[f2 + (s2 >> 1)] = frame.captured;
         toggle_piece(f2 + (s2 >> 1), frame.captured);

@@ -31,8 +31,7 @@ inline MadeStep make_step(Square from, int16_t step, bool jump) {
   }
   board[from] = EMPTY;
   board[made.to] = piece;
-  toggle_piece(from, made.mover);
-  toggle_piece(made.to, piece);
+  move_in_sets(from, made.to, made.mover, piece);
   return made;
 }
 
@@ -46,8 +45,7 @@ inline void unmake_step(const MadeStep& made) {
   }
   board[made.to] = EMPTY;
   board[made.from] = made.mover;
-  toggle_piece(made.to, piece);
-  toggle_piece(made.from, made.mover);
+  move_in_sets(made.from, made.to, made.mover, piece);
   if (made.taken) {
     board[made.middle] = made.taken;
     toggle_piece(made.middle, made.taken);
