@@ -138,12 +138,16 @@ template <Side SIDE, bool KINGS>
   };
   const uint64_t pieces = d.set[0] | d.set[1] | d.set[2] | d.set[3];
   if (by_rows) {
-    for (int r = 1; r <= variant.height; ++r)
-      for (uint64_t in_row = pieces & p.row_set[r]; in_row;) {
+    // The lowest row with a piece first.
+    for (uint64_t left = pieces; left;) {
+      const uint64_t row = p.row_of_bit[__builtin_ctzll(left)];
+      for (uint64_t in_row = left & row; in_row;) {
         const int bit = 63 - __builtin_clzll(in_row);
         in_row ^= 1ULL << bit;
         piece(bit);
       }
+      left &= ~row;
+    }
   } else {
     for (uint64_t left = pieces; left;) {
       const int bit = 63 - __builtin_clzll(left);

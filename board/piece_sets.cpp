@@ -13,6 +13,7 @@ void build_set_layout() {
   for (uint64_t& set : p.square_set) set = 0;
   for (Square& s : p.bit_square) s = 0;
   for (uint64_t& set : p.row_set) set = 0;
+  for (uint64_t& set : p.row_of_bit) set = 0;
   for (uint64_t& set : p.by_code) set = 0;
   p.playable = 0;
   // The lowest playable square of row 1 is bit 0.
@@ -28,6 +29,9 @@ void build_set_layout() {
       p.row_set[r] |= 1ULL << bit;
       p.playable |= 1ULL << bit;
     }
+  for (int bit = 0; bit < 64; ++bit)
+    for (int r = 1; r <= height; ++r)
+      if (p.row_set[r] & (1ULL << bit)) p.row_of_bit[bit] = p.row_set[r];
 }
 
 void load_piece_sets() {

@@ -23,6 +23,7 @@ struct PieceSets {
   Square bit_square[64] = {};
   uint64_t playable = 0;
   uint64_t row_set[MAX_BOARD_SIDE + 1] = {};  // rows 1 to height
+  uint64_t row_of_bit[64] = {};                // the row set of each square's bit
   int near_shift = 4;  // up and to the lower column, or down and to the higher
   int far_shift = 5;   // up and to the higher column, or down and to the lower
 };
