@@ -9,94 +9,6 @@
 
 namespace {
 
-// The list being written, held in locals while a scan runs: the list arrays
-// are words like the board, so the compiler would otherwise reload every
-// global after each store.
-template <bool STORE>
-struct Lister {
-  const int16_t* board;
-  int16_t* from_list;
-  int16_t* step_list;
-  int16_t* order_list;
-  int count;     // entries listed, or counted while only steps were found
-  int captures;
-  int visit;
-  int lower_left, lower_right, higher_left, higher_right;
-
-  Lister()
-      : board(position.board), from_list(moves.move_from), step_list(moves.move_step),
-        order_list(moves.move_order), count(moves.move_count), captures(moves.capture_found),
-        visit(moves.pieces_to_visit), lower_left(geometry.dir_lower_left), lower_right(geometry.dir_lower_right),
-        higher_left(geometry.dir_higher_left), higher_right(geometry.dir_higher_right) {}
-
-  void commit() const {
-    moves.move_count = int16_t(count);
-    moves.capture_found = int16_t(captures);
-    moves.pieces_to_visit = int16_t(visit);
-  }
-
-  void append(Square from, int step) {
-    ++count;
-    from_list[count] = from;
-    step_list[count] = int16_t(step);
-    order_list[count] = 0;
-  }
-
-  // Without STORE ordinary steps are only counted; captures are always listed.
-  void append_step(Square from, int step) {
-    if constexpr (STORE)
-      append(from, step);
-    else
-      ++count;
-  }
-
-  // One direction of one piece. A capture discards every ordinary step listed
-  // so far in this scan, from this piece or any earlier one.
-  template <Side SIDE, bool MAN>
-  void try_direction(Square from, int dir) {
-    constexpr int16_t enemy_man = SIDE == BLACK ? WHITE_MAN : BLACK_MAN;
-    constexpr int16_t enemy_bit = 6 - SIDE;
-    const int16_t next = board[from + dir];
-    if (next == EMPTY) {
-      if (!captures) append_step(from, dir);
-    } else if ((MAN ? next == enemy_man : (next & enemy_bit) != 0) && board[from + 2 * dir] == EMPTY) {
-      if (!captures) {
-        captures = 1;
-        count = 0;
-      }
-      append(from, 2 * dir);
-    }
-  }
-
-  // Forward pair first, lower column before higher column.
-  template <Side SIDE>
-  [[gnu::always_inline]] void add_piece(Square from) {
-    --visit;
-    if (SIDE == BLACK) {
-      if (board[from] == BLACK_MAN) {
-        try_direction<SIDE, true>(from, lower_left);
-        try_direction<SIDE, true>(from, lower_right);
-      } else {
-        try_direction<SIDE, false>(from, lower_left);
-        try_direction<SIDE, false>(from, lower_right);
-        try_direction<SIDE, false>(from, higher_left);
-        try_direction<SIDE, false>(from, higher_right);
-      }
-    } else {
-      if (board[from] == WHITE_MAN) {
-        try_direction<SIDE, true>(from, higher_left);
-        try_direction<SIDE, true>(from, higher_right);
-      } else {
-        try_direction<SIDE, false>(from, higher_left);
-        try_direction<SIDE, false>(from, higher_right);
-        try_direction<SIDE, false>(from, lower_left);
-        try_direction<SIDE, false>(from, lower_right);
-      }
-    }
-  }
-
-};
-
 // The board offsets of the four directions in the piece's order, doubled
 // for jumps.
 template <Side SIDE>
@@ -208,39 +120,46 @@ int16_t scan_side() {
 
 } // namespace
 
-void add_piece_moves(Square square) {
-  Lister<true> l;
-  if (position.side_to_move == BLACK)
-    l.add_piece<BLACK>(square);
-  else
-    l.add_piece<WHITE>(square);
-  l.commit();
-}
-
 void generate_moves_from_sets() { scan_side<Scan::LIST>(); }
 
 int16_t count_moves_from_sets() { return scan_side<Scan::COUNT>(); }
 
 void list_captures_from_sets() { scan_side<Scan::CAPTURES>(); }
 
+// One piece's moves appended to the list: its jumps, which discard the
+// ordinary steps listed so far, or else its steps unless the list already
+// holds captures.
 template <Side SIDE>
-void continue_piece(Square square) {
+void add_piece(Square square) {
+  MoveList& m = moves;
+  const PieceSets& p = piece_sets;
   SideSets s = side_sets<SIDE>();
-  const uint64_t at = piece_sets.square_set[square];
+  const uint64_t at = p.square_set[square];
   s.men &= at;
   s.kings &= at;
-  moves.capture_found = 0;
-  if (s.kings)
-    scan_sets<SIDE, Scan::LIST, 0, true>(s, false);
-  else
-    scan_sets<SIDE, Scan::LIST, 0, false>(s, false);
+  --m.pieces_to_visit;
+  const int near = p.near_shift, far = p.far_shift;
+  int16_t offset[4];
+  const DirectionSets jumps = jump_sources<SIDE, true>(s, near, far);
+  if (jumps.set[0] | jumps.set[1] | jumps.set[2] | jumps.set[3]) {
+    if (!m.capture_found) {
+      m.capture_found = 1;
+      m.move_count = 0;
+    }
+    direction_offsets<SIDE>(offset, 2);
+    m.move_count = int16_t(list_sources<SIDE, true>(jumps, offset, m.move_count, false));
+    return;
+  }
+  if (m.capture_found) return;
+  direction_offsets<SIDE>(offset, 1);
+  m.move_count = int16_t(list_sources<SIDE, true>(step_sources<SIDE, true>(s, near, far), offset, m.move_count, false));
 }
 
-void list_continuation(Square square) {
+void add_piece_moves(Square square) {
   if (position.side_to_move == BLACK)
-    continue_piece<BLACK>(square);
+    add_piece<BLACK>(square);
   else
-    continue_piece<WHITE>(square);
+    add_piece<WHITE>(square);
 }
 
 void generate_moves() {
@@ -254,6 +173,7 @@ int16_t count_moves() {
 }
 
 void generate_piece_moves(Square square) {
+  load_piece_sets();
   moves.capture_found = 0;
   moves.move_count = 0;
   if (position.board[square] & position.side_to_move) add_piece_moves(square);

@@ -138,6 +138,20 @@ TEST_F(GeneratorReference, PieceQueriesMatch) {
       list_continuation(s);
       ASSERT_EQ(taken(), expected) << "list_continuation";
     }
+    // Appending piece by piece, the way a scan builds its list: a jump
+    // discards the steps listed before it, later steps are not listed.
+    for (int16_t captures_only = 0; captures_only <= 1; ++captures_only) {
+      start_list(captures_only, 40);
+      for (int n = geometry.playable_count; n >= 1; --n)
+        if (position.board[sq(n)] & position.side_to_move) reference_scan::add_piece_moves(sq(n));
+      const Listed expected = taken();
+      const int16_t visited = moves.pieces_to_visit;
+      start_list(captures_only, 40);
+      for (int n = geometry.playable_count; n >= 1; --n)
+        if (position.board[sq(n)] & position.side_to_move) add_piece_moves(sq(n));
+      ASSERT_EQ(taken(), expected) << "add_piece_moves, captures only " << captures_only;
+      ASSERT_EQ(moves.pieces_to_visit, visited);
+    }
   });
 }
 
