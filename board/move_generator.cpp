@@ -129,30 +129,39 @@ void list_captures_from_sets() { scan_side<Scan::CAPTURES>(); }
 // One piece's moves appended to the list: its jumps, which discard the
 // ordinary steps listed so far, or else its steps unless the list already
 // holds captures.
-template <Side SIDE>
-void add_piece(Square square) {
+template <Side SIDE, int NEAR, bool KINGS>
+[[gnu::always_inline]] inline void add_piece(const SideSets& s) {
   MoveList& m = moves;
   const PieceSets& p = piece_sets;
-  SideSets s = side_sets<SIDE>();
-  const uint64_t at = p.square_set[square];
-  s.men &= at;
-  s.kings &= at;
-  --m.pieces_to_visit;
-  const int near = p.near_shift, far = p.far_shift;
+  const int near = NEAR ? NEAR : p.near_shift, far = NEAR ? NEAR + 1 : p.far_shift;
   int16_t offset[4];
-  const DirectionSets jumps = jump_sources<SIDE, true>(s, near, far);
+  const DirectionSets jumps = jump_sources<SIDE, KINGS>(s, near, far);
   if (jumps.set[0] | jumps.set[1] | jumps.set[2] | jumps.set[3]) {
     if (!m.capture_found) {
       m.capture_found = 1;
       m.move_count = 0;
     }
     direction_offsets<SIDE>(offset, 2);
-    m.move_count = int16_t(list_sources<SIDE, true>(jumps, offset, m.move_count, false));
+    m.move_count = int16_t(list_sources<SIDE, KINGS>(jumps, offset, m.move_count, false));
     return;
   }
   if (m.capture_found) return;
   direction_offsets<SIDE>(offset, 1);
-  m.move_count = int16_t(list_sources<SIDE, true>(step_sources<SIDE, true>(s, near, far), offset, m.move_count, false));
+  m.move_count = int16_t(list_sources<SIDE, KINGS>(step_sources<SIDE, KINGS>(s, near, far), offset, m.move_count, false));
+}
+
+template <Side SIDE>
+void add_piece(Square square) {
+  SideSets s = side_sets<SIDE>();
+  const uint64_t at = piece_sets.square_set[square];
+  s.men &= at;
+  s.kings &= at;
+  --moves.pieces_to_visit;
+  const bool built_in = piece_sets.near_shift == 4;
+  if (s.kings)
+    built_in ? add_piece<SIDE, 4, true>(s) : add_piece<SIDE, 0, true>(s);
+  else
+    built_in ? add_piece<SIDE, 4, false>(s) : add_piece<SIDE, 0, false>(s);
 }
 
 void add_piece_moves(Square square) {
