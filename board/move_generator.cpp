@@ -1,5 +1,7 @@
 #include "board/move_generator.h"
 
+#include <bit>
+#include <cstring>
 #include <type_traits>
 
 #include "board/geometry.h"
@@ -9,44 +11,34 @@
 
 namespace {
 
-// The board offsets of the four directions in the piece's order, doubled
-// for jumps.
-template <Side SIDE>
-[[gnu::always_inline]] inline void direction_offsets(int16_t offset[4], int times) {
-  const BoardGeometry& g = geometry;
-  const int16_t lower[2] = {g.dir_lower_left, g.dir_lower_right};
-  const int16_t higher[2] = {g.dir_higher_left, g.dir_higher_right};
-  const int16_t* first = SIDE == BLACK ? lower : higher;
-  const int16_t* second = SIDE == BLACK ? higher : lower;
-  offset[0] = int16_t(times * first[0]);
-  offset[1] = int16_t(times * first[1]);
-  offset[2] = int16_t(times * second[0]);
-  offset[3] = int16_t(times * second[1]);
-}
-
 // Appends the moves of the sources in the scan's order, each piece's in its
 // direction order; returns the new count. Every board is scanned by square
 // number (the highest bit first), except that on the standard board White
 // walks row 1 to row 8, each row from the highest column down.
+// The packed offsets are stored as words in memory order.
+static_assert(std::endian::native == std::endian::little);
+
 template <Side SIDE, bool KINGS>
-[[gnu::always_inline]] inline int list_sources(const DirectionSets& d, const int16_t offset[4], int count,
-                                               bool by_rows) {
+[[gnu::always_inline]] inline int list_sources(const DirectionSets& d, bool jumps, int count, bool by_rows) {
+  constexpr int8_t MOVES_IN[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
   const PieceSets& p = piece_sets;
+  const uint64_t* packed = p.packed_offsets[SIDE == WHITE][jumps];
   int16_t* from_list = moves.move_from;
   int16_t* step_list = moves.move_step;
   int16_t* order_list = moves.move_order;
-  // Every direction's entry is written and counted only when the piece has
-  // that move. A list never needs more than half its MAX_LIST_LENGTH entries
+  // A piece's entries are written four at a time, from its packed offsets;
+  // those past its last move are overwritten by the next piece or lie past
+  // the end. A list never needs more than half its MAX_LIST_LENGTH entries
   // (each move pairs a piece with an empty square, four at most per piece or
-  // per empty square), so the entry past the last always has room.
+  // per empty square), so there is room for them.
   auto piece = [&](int bit) {
-    const Square from = p.bit_square[bit];
-    for (int k = 0; k < (KINGS ? 4 : 2); ++k) {
-      from_list[count + 1] = from;
-      step_list[count + 1] = offset[k];
-      order_list[count + 1] = 0;
-      count += int((d.set[k] >> bit) & 1);
-    }
+    unsigned directions = unsigned((d.set[0] >> bit) & 1) | unsigned((d.set[1] >> bit) & 1) << 1;
+    if (KINGS) directions |= unsigned((d.set[2] >> bit) & 1) << 2 | unsigned((d.set[3] >> bit) & 1) << 3;
+    const uint64_t from = uint64_t(uint16_t(p.bit_square[bit])) * 0x0001000100010001ULL, zero = 0;
+    std::memcpy(from_list + count + 1, &from, sizeof from);
+    std::memcpy(step_list + count + 1, &packed[directions], sizeof from);
+    std::memcpy(order_list + count + 1, &zero, sizeof zero);
+    count += MOVES_IN[directions];
   };
   const uint64_t pieces = d.set[0] | d.set[1] | d.set[2] | d.set[3];
   if (by_rows) {
@@ -84,19 +76,15 @@ template <Side SIDE, Scan MODE, int NEAR, bool KINGS>
   const int near = NEAR ? NEAR : p.near_shift, far = NEAR ? NEAR + 1 : p.far_shift;
   const DirectionSets jumps = jump_sources<SIDE, KINGS>(s, near, far);
   if (jumps.set[0] | jumps.set[1] | jumps.set[2] | jumps.set[3]) {
-    int16_t offset[4];
-    direction_offsets<SIDE>(offset, 2);
     m.capture_found = 1;
-    m.move_count = int16_t(list_sources<SIDE, KINGS>(jumps, offset, 0, by_rows));
+    m.move_count = int16_t(list_sources<SIDE, KINGS>(jumps, true, 0, by_rows));
     return m.move_count;
   }
   m.move_count = 0;
   if (MODE == Scan::CAPTURES || m.capture_found) return 0;
   const DirectionSets steps = step_sources<SIDE, KINGS>(s, near, far);
   if (MODE == Scan::COUNT) return int16_t(bits_in_four(steps.set[0], steps.set[1], steps.set[2], steps.set[3]));
-  int16_t offset[4];
-  direction_offsets<SIDE>(offset, 1);
-  m.move_count = int16_t(list_sources<SIDE, KINGS>(steps, offset, 0, by_rows));
+  m.move_count = int16_t(list_sources<SIDE, KINGS>(steps, false, 0, by_rows));
   return m.move_count;
 }
 
@@ -134,20 +122,17 @@ template <Side SIDE, int NEAR, bool KINGS>
   MoveList& m = moves;
   const PieceSets& p = piece_sets;
   const int near = NEAR ? NEAR : p.near_shift, far = NEAR ? NEAR + 1 : p.far_shift;
-  int16_t offset[4];
   const DirectionSets jumps = jump_sources<SIDE, KINGS>(s, near, far);
   if (jumps.set[0] | jumps.set[1] | jumps.set[2] | jumps.set[3]) {
     if (!m.capture_found) {
       m.capture_found = 1;
       m.move_count = 0;
     }
-    direction_offsets<SIDE>(offset, 2);
-    m.move_count = int16_t(list_sources<SIDE, KINGS>(jumps, offset, m.move_count, false));
+    m.move_count = int16_t(list_sources<SIDE, KINGS>(jumps, true, m.move_count, false));
     return;
   }
   if (m.capture_found) return;
-  direction_offsets<SIDE>(offset, 1);
-  m.move_count = int16_t(list_sources<SIDE, KINGS>(step_sources<SIDE, KINGS>(s, near, far), offset, m.move_count, false));
+  m.move_count = int16_t(list_sources<SIDE, KINGS>(step_sources<SIDE, KINGS>(s, near, far), false, m.move_count, false));
 }
 
 template <Side SIDE>

@@ -29,6 +29,19 @@ void build_set_layout() {
       p.row_set[r] |= 1ULL << bit;
       p.playable |= 1ULL << bit;
     }
+  // The direction order of each side: forward pair first, lower column first.
+  const BoardGeometry& g = geometry;
+  const int16_t order[2][4] = {{g.dir_lower_left, g.dir_lower_right, g.dir_higher_left, g.dir_higher_right},
+                               {g.dir_higher_left, g.dir_higher_right, g.dir_lower_left, g.dir_lower_right}};
+  for (int white = 0; white < 2; ++white)
+    for (int jump = 0; jump < 2; ++jump)
+      for (int directions = 0; directions < 16; ++directions) {
+        uint64_t packed = 0;
+        int n = 0;
+        for (int k = 0; k < 4; ++k)
+          if (directions & (1 << k)) packed |= uint64_t(uint16_t((jump + 1) * order[white][k])) << (16 * n++);
+        p.packed_offsets[white][jump][directions] = packed;
+      }
   for (int bit = 0; bit < 64; ++bit)
     for (int r = 1; r <= height; ++r)
       if (p.row_set[r] & (1ULL << bit)) p.row_of_bit[bit] = p.row_set[r];

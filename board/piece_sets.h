@@ -24,6 +24,10 @@ struct PieceSets {
   uint64_t playable = 0;
   uint64_t row_set[MAX_BOARD_SIDE + 1] = {};  // rows 1 to height
   uint64_t row_of_bit[64] = {};                // the row set of each square's bit
+  // The offsets of a piece's moves for each set of its directions (bit k for
+  // the k-th direction in the side's order), packed as four words in list
+  // order: [White][jump][directions].
+  uint64_t packed_offsets[2][2][16] = {};
   int near_shift = 4;  // up and to the lower column, or down and to the higher
   int far_shift = 5;   // up and to the higher column, or down and to the lower
 };
