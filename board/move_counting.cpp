@@ -73,7 +73,9 @@ struct Counter {
   }
 
   // The complete routes of the piece that has just jumped onto `at`, the
-  // taken pieces removed.
+  // taken pieces removed. A jump after which the walk finds no further jump
+  // ends its route: a further jump could not land on the square just
+  // jumped, the one square the walk's marking and the board differ on.
   template <bool MAN, class End>
   uint64_t routes(uint64_t at, const Rest& r, const End& end) const {
     uint64_t taken_at[4], landing_at[4];
@@ -89,17 +91,19 @@ struct Counter {
     if (n == 0) return end(after(at, !MAN, r));
     // The precedence among the piece's jumps; the mover's own points are the
     // same for all of them.
-    int value[4] = {0, 0, 0, 0}, best = 0;
+    int value[4] = {0, 0, 0, 0}, further[4] = {1, 1, 1, 1}, best = 0;
     if (n > 1)
       for (int i = 0; i < n; ++i) {
         const uint64_t taken = taken_at[i], landing = landing_at[i];
-        value[i] = ((taken & r.enemy_kings) ? KING_POINTS + KING_FIRST_POINTS : MAN_POINTS) +
-                   walk<MAN>(landing, r.enemy_men & ~taken, r.enemy_kings & ~taken, (r.empty | at) & ~landing);
+        further[i] = walk<MAN>(landing, r.enemy_men & ~taken, r.enemy_kings & ~taken, (r.empty | at) & ~landing);
+        value[i] = ((taken & r.enemy_kings) ? KING_POINTS + KING_FIRST_POINTS : MAN_POINTS) + further[i];
         if (value[i] > best) best = value[i];
       }
     uint64_t total = 0;
-    for (int i = 0; i < n; ++i)
-      if (value[i] == best) total += after_jump<MAN>(at, taken_at[i], landing_at[i], r, end);
+    for (int i = 0; i < n; ++i) {
+      if (value[i] != best) continue;
+      total += End::ONE && further[i] == 0 ? 1 : after_jump<MAN>(at, taken_at[i], landing_at[i], r, end);
+    }
     return total;
   }
 
@@ -114,18 +118,31 @@ struct Counter {
     return routes<MAN>(landing, next, end);
   }
 
-  template <class End>
+  template <bool KINGS, class End>
   uint64_t first_jump(const SideSets& s, uint64_t at, uint64_t taken, uint64_t landing, const End& end) const {
     const Rest r{s.men & ~at, s.kings & ~at, s.enemy_men, s.enemy_all & ~s.enemy_men, s.empty};
-    return (at & s.kings) ? after_jump<false>(at, taken, landing, r, end) : after_jump<true>(at, taken, landing, r, end);
+    if (KINGS && (at & s.kings)) return after_jump<false>(at, taken, landing, r, end);
+    return after_jump<true>(at, taken, landing, r, end);
   }
 
   // Every complete capture of the side: the first jumps are chosen among all
   // the side's jumps with the points for a king that captures and for a king
   // taken first.
-  template <class End>
+  template <bool KINGS, class End>
   uint64_t captures(const SideSets& s, const DirectionSets& jumps, const End& end) const {
     const uint64_t enemy_kings = s.enemy_all & ~s.enemy_men;
+    // Men alone jump forward over men, so every first jump scores the same
+    // and none can go on over the piece it took or land where it started: a
+    // man that lands where no forward jump starts on the board as it stands
+    // has made a complete move. When none goes on they all count one.
+    if constexpr (!KINGS && End::ONE) {
+      const uint64_t landing = to_landing<SIDE, 0>(to_landing<SIDE, 0>(jumps.set[0], near, far), near, far) |
+                               to_landing<SIDE, 1>(to_landing<SIDE, 1>(jumps.set[1], near, far), near, far);
+      const uint64_t goes_on =
+          from_landing<SIDE, 0>(s.enemy_men & from_landing<SIDE, 0>(s.empty, near, far), near, far) |
+          from_landing<SIDE, 1>(s.enemy_men & from_landing<SIDE, 1>(s.empty, near, far), near, far);
+      if (!(landing & goes_on)) return uint64_t(bits_in_four(jumps.set[0], jumps.set[1], 0, 0));
+    }
     // A single jump needs no choice.
     const uint64_t any = jumps.set[0] | jumps.set[1] | jumps.set[2] | jumps.set[3];
     if (!(any & (any - 1))) {
@@ -135,13 +152,13 @@ struct Counter {
         if (!jumps.set[K]) return;
         ++directions;
         const uint64_t at = jumps.set[K], taken = to_landing<SIDE, K>(at, near, far);
-        total = first_jump(s, at, taken, to_landing<SIDE, K>(taken, near, far), end);
+        total = first_jump<KINGS>(s, at, taken, to_landing<SIDE, K>(taken, near, far), end);
       });
       if (directions == 1) return total;
     }
     struct First {
       uint64_t at, taken, landing;
-      int value;
+      int value, further;
     };
     First first[MAX_LIST_LENGTH];
     int n = 0;
@@ -149,7 +166,7 @@ struct Counter {
       for (uint64_t from = jumps.set[K]; from; from &= from - 1) {
         const uint64_t at = from & (0 - from);
         const uint64_t taken = to_landing<SIDE, K>(at, near, far);
-        first[n++] = {at, taken, to_landing<SIDE, K>(taken, near, far), 0};
+        first[n++] = {at, taken, to_landing<SIDE, K>(taken, near, far), 0, 0};
       }
     });
     int best = 0;
@@ -157,14 +174,18 @@ struct Counter {
       First& f = first[i];
       const uint64_t men = s.enemy_men & ~f.taken, kings = enemy_kings & ~f.taken;
       const uint64_t empty = (s.empty | f.at) & ~f.landing;
-      f.value = (f.taken & enemy_kings) ? KING_POINTS + KING_FIRST_POINTS : MAN_POINTS;
-      f.value += (f.at & s.kings) ? KING_MOVER_POINTS + walk<false>(f.landing, men, kings, empty)
-                                  : walk<true>(f.landing, men, kings, empty);
+      const bool king = KINGS && (f.at & s.kings);
+      f.further = king ? walk<false>(f.landing, men, kings, empty) : walk<true>(f.landing, men, kings, empty);
+      f.value = ((f.taken & enemy_kings) ? KING_POINTS + KING_FIRST_POINTS : MAN_POINTS) +
+                (king ? KING_MOVER_POINTS : 0) + f.further;
       if (f.value > best) best = f.value;
     }
     uint64_t total = 0;
-    for (int i = 0; i < n; ++i)
-      if (first[i].value == best) total += first_jump(s, first[i].at, first[i].taken, first[i].landing, end);
+    for (int i = 0; i < n; ++i) {
+      const First& f = first[i];
+      if (f.value != best) continue;
+      total += End::ONE && f.further == 0 ? 1 : first_jump<KINGS>(s, f.at, f.taken, f.landing, end);
+    }
     return total;
   }
 
@@ -196,7 +217,7 @@ struct Counter {
   template <bool KINGS, class End>
   [[gnu::always_inline]] uint64_t moves_with(const SideSets& s, const End& end) const {
     const DirectionSets jumps = jump_sources<SIDE, KINGS>(s, near, far);
-    if (jumps.set[0] | jumps.set[1] | jumps.set[2] | jumps.set[3]) return captures(s, jumps, end);
+    if (jumps.set[0] | jumps.set[1] | jumps.set[2] | jumps.set[3]) return captures<KINGS>(s, jumps, end);
     const DirectionSets d = step_sources<SIDE, KINGS>(s, near, far);
     if constexpr (End::ONE) {
       if (!KINGS) return uint64_t(bits_in_four(d.set[0], d.set[1], 0, 0));
