@@ -99,7 +99,7 @@ template <Side SIDE, Scan MODE, int NEAR>
 // Boards 7 and 8 wide (the standard board among them) have their shifts
 // built in; the others read them.
 template <Scan MODE>
-int16_t scan_side() {
+[[gnu::always_inline]] inline int16_t scan_side() {
   const bool built_in = piece_sets.near_shift == 4;
   if (position.side_to_move == BLACK) return built_in ? scan<BLACK, MODE, 4>(false) : scan<BLACK, MODE, 0>(false);
   const bool by_rows = geometry.standard_board != 0;
