@@ -117,7 +117,7 @@ void list_captures_from_sets() { scan_side<Scan::CAPTURES>(); }
 // One piece's moves appended to the list: its jumps, which discard the
 // ordinary steps listed so far, or else its steps unless the list already
 // holds captures.
-template <Side SIDE, int NEAR, bool KINGS>
+template <Side SIDE, int NEAR, bool KINGS, bool JUMPS_ONLY>
 [[gnu::always_inline]] inline void add_piece(const SideSets& s) {
   MoveList& m = moves;
   const PieceSets& p = piece_sets;
@@ -131,11 +131,11 @@ template <Side SIDE, int NEAR, bool KINGS>
     m.move_count = int16_t(list_sources<SIDE, KINGS>(jumps, true, m.move_count, false));
     return;
   }
-  if (m.capture_found) return;
+  if (JUMPS_ONLY || m.capture_found) return;
   m.move_count = int16_t(list_sources<SIDE, KINGS>(step_sources<SIDE, KINGS>(s, near, far), false, m.move_count, false));
 }
 
-template <Side SIDE>
+template <Side SIDE, bool JUMPS_ONLY>
 void add_piece(Square square) {
   SideSets s = side_sets<SIDE>();
   const uint64_t at = piece_sets.square_set[square];
@@ -144,16 +144,25 @@ void add_piece(Square square) {
   --moves.pieces_to_visit;
   const bool built_in = piece_sets.near_shift == 4;
   if (s.kings)
-    built_in ? add_piece<SIDE, 4, true>(s) : add_piece<SIDE, 0, true>(s);
+    built_in ? add_piece<SIDE, 4, true, JUMPS_ONLY>(s) : add_piece<SIDE, 0, true, JUMPS_ONLY>(s);
   else
-    built_in ? add_piece<SIDE, 4, false>(s) : add_piece<SIDE, 0, false>(s);
+    built_in ? add_piece<SIDE, 4, false, JUMPS_ONLY>(s) : add_piece<SIDE, 0, false, JUMPS_ONLY>(s);
 }
 
 void add_piece_moves(Square square) {
   if (position.side_to_move == BLACK)
-    add_piece<BLACK>(square);
+    add_piece<BLACK, false>(square);
   else
-    add_piece<WHITE>(square);
+    add_piece<WHITE, false>(square);
+}
+
+void list_further_jumps(Square square) {
+  moves.capture_found = 0;
+  moves.move_count = 0;
+  if (position.side_to_move == BLACK)
+    add_piece<BLACK, true>(square);
+  else
+    add_piece<WHITE, true>(square);
 }
 
 void generate_moves() {

@@ -58,3 +58,8 @@ inline void list_continuation(Square square) {
   moves.move_count = 0;
   add_piece_moves(square);
 }
+
+// After a jump, for a caller that needs only the further jumps: lists them
+// when the piece must jump again (capture_found 1), else leaves the list
+// empty with capture_found 0.
+void list_further_jumps(Square square);

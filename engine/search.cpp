@@ -262,7 +262,7 @@ void search_moves() {
     open_nested_list(false);
     record.capture_pending = 0;
     if (m.capture_found == 1 && crowned == 0) {
-      list_continuation(to);
+      list_further_jumps(to);
       if (m.capture_found == 1)
         record.capture_pending = 1;
       else
