@@ -139,7 +139,7 @@ TEST_F(GeneratorReference, PieceQueriesMatch) {
       ASSERT_EQ(taken(), expected) << "list_continuation";
       start_list(0, -1);
       list_further_jumps(s);
-      ASSERT_EQ(taken(), expected.capture_found ? expected : Listed{{}, 0, 0, 0}) << "list_further_jumps";
+      ASSERT_EQ(taken(), (expected.capture_found ? expected : Listed{{}, 0, 0, 0})) << "list_further_jumps";
     }
     // Appending piece by piece, the way a scan builds its list: a jump
     // discards the steps listed before it, later steps are not listed.
