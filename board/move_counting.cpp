@@ -233,11 +233,12 @@ struct Counter {
   }
 };
 
-// Each complete move counts the opponent's complete moves after it.
+// Each complete move counts the complete moves of the `levels` levels below
+// it, the opponent's first.
 template <Side SIDE, int NEAR>
-struct CountReplies {
+struct CountBelow {
   static constexpr bool ONE = false;
-  Counter<opponent(SIDE), NEAR> reply;
+  int levels;
   uint64_t operator()(const SideSets& a) const {
     SideSets r;
     r.men = a.enemy_men;
@@ -245,29 +246,23 @@ struct CountReplies {
     r.enemy_men = a.men;
     r.enemy_all = a.men | a.kings;
     r.empty = a.empty;
-    return reply.moves_of(r, CountOne{});
+    const Counter<opponent(SIDE), NEAR> reply;
+    if (levels == 1) return reply.moves_of(r, CountOne{});
+    return reply.moves_of(r, CountBelow<opponent(SIDE), NEAR>{levels - 1});
   }
 };
 
 template <Side SIDE, int NEAR>
-struct OneLevel {
-  static uint64_t run() { return Counter<SIDE, NEAR>().moves_of(side_sets<SIDE>(), CountOne{}); }
-};
-
-template <Side SIDE, int NEAR>
-struct TwoLevels {
-  static uint64_t run() { return Counter<SIDE, NEAR>().moves_of(side_sets<SIDE>(), CountReplies<SIDE, NEAR>{}); }
-};
-
-template <template <Side, int> class Count>
-uint64_t for_side() {
-  const bool built_in = piece_sets.near_shift == 4;
-  if (position.side_to_move == BLACK) return built_in ? Count<BLACK, 4>::run() : Count<BLACK, 0>::run();
-  return built_in ? Count<WHITE, 4>::run() : Count<WHITE, 0>::run();
+uint64_t count_from(int depth) {
+  const Counter<SIDE, NEAR> mover;
+  if (depth == 1) return mover.moves_of(side_sets<SIDE>(), CountOne{});
+  return mover.moves_of(side_sets<SIDE>(), CountBelow<SIDE, NEAR>{depth - 1});
 }
 
 } // namespace
 
-uint64_t count_complete_moves() { return for_side<OneLevel>(); }
-
-uint64_t count_two_levels() { return for_side<TwoLevels>(); }
+uint64_t count_complete_moves(int depth) {
+  const bool built_in = piece_sets.near_shift == 4;
+  if (position.side_to_move == BLACK) return built_in ? count_from<BLACK, 4>(depth) : count_from<BLACK, 0>(depth);
+  return built_in ? count_from<WHITE, 4>(depth) : count_from<WHITE, 0>(depth);
+}

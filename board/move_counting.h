@@ -8,9 +8,6 @@
 
 #include <cstdint>
 
-// The number of complete moves of the side to move.
-uint64_t count_complete_moves();
-
-// The total of the opponent's complete moves after each complete move of
-// the side to move.
-uint64_t count_two_levels();
+// The number of complete move sequences `depth` levels deep (1 or more)
+// from the position, the side to move first.
+uint64_t count_complete_moves(int depth);

@@ -119,11 +119,12 @@ uint64_t complete_listed(int depth) {
   return total;
 }
 
-// The last two levels are counted from the piece sets without making the
+// The last levels are counted from the piece sets without making the
 // moves; above them the moves are listed and made on the board.
+constexpr int SET_LEVELS = 3;
+
 uint64_t complete_node(int depth) {
-  if (depth == 1) return count_complete_moves();
-  if (depth == 2) return count_two_levels();
+  if (depth <= SET_LEVELS) return count_complete_moves(depth);
   list_legal_moves();
   return complete_listed(depth);
 }

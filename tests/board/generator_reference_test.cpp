@@ -273,11 +273,12 @@ TEST_F(GeneratorReference, CompleteMoveCountsMatch) {
   on_every_board(60, [&] {
     ++positions;
     reset_move_lists();
-    const uint64_t one = ReferenceCount::node(1), two = ReferenceCount::node(2);
+    const uint64_t one = ReferenceCount::node(1), two = ReferenceCount::node(2), three = ReferenceCount::node(3);
     routes += one;
     count_pieces();
-    EXPECT_EQ(count_complete_moves(), one);
-    EXPECT_EQ(count_two_levels(), two);
+    EXPECT_EQ(count_complete_moves(1), one);
+    EXPECT_EQ(count_complete_moves(2), two);
+    EXPECT_EQ(count_complete_moves(3), three);
     // Positions where a capture goes on after its first jump.
     moves.capture_found = 0;
     generate_moves();
