@@ -1,5 +1,6 @@
 #include "board/geometry.h"
 
+#include "board/piece_sets.h"
 #include "board/variant.h"
 
 BoardGeometry geometry;
@@ -71,6 +72,7 @@ void build_geometry() {
   geometry.standard_board = (variant.width == 8 && variant.height == 8 && variant.corner == 1) ? 1 : 0;
   build_board_codes();
   build_numbering();
+  build_set_layout();
 }
 
 // One corner of row `row`: `outer` is column 1 or width, `inward_column` +1

@@ -1,195 +1,182 @@
 #include "board/move_generator.h"
 
+#include <bit>
+#include <cstring>
+#include <type_traits>
+
 #include "board/geometry.h"
+#include "board/piece_sets.h"
+#include "board/set_directions.h"
+#include "board/variant.h"
 
 namespace {
 
-// The list being written, held in locals while a scan runs: the list arrays
-// are words like the board, so the compiler would otherwise reload every
-// global after each store.
-template <bool STORE>
-struct Lister {
-  const int16_t* board;
-  int16_t* from_list;
-  int16_t* step_list;
-  int16_t* order_list;
-  int count;     // entries listed, or counted while only steps were found
-  int captures;
-  int visit;
-  int lower_left, lower_right, higher_left, higher_right;
-
-  Lister()
-      : board(position.board), from_list(moves.move_from), step_list(moves.move_step),
-        order_list(moves.move_order), count(moves.move_count), captures(moves.capture_found),
-        visit(moves.pieces_to_visit), lower_left(geometry.dir_lower_left), lower_right(geometry.dir_lower_right),
-        higher_left(geometry.dir_higher_left), higher_right(geometry.dir_higher_right) {}
-
-  void commit() const {
-    moves.move_count = int16_t(count);
-    moves.capture_found = int16_t(captures);
-    moves.pieces_to_visit = int16_t(visit);
-  }
-
-  void append(Square from, int step) {
-    ++count;
-    from_list[count] = from;
-    step_list[count] = int16_t(step);
-    order_list[count] = 0;
-  }
-
-  // Without STORE ordinary steps are only counted; captures are always listed.
-  void append_step(Square from, int step) {
-    if constexpr (STORE)
-      append(from, step);
-    else
-      ++count;
-  }
-
-  // One direction of one piece. A capture discards every ordinary step listed
-  // so far in this scan, from this piece or any earlier one.
-  template <Side SIDE, bool MAN>
-  void try_direction(Square from, int dir) {
-    constexpr int16_t enemy_man = SIDE == BLACK ? WHITE_MAN : BLACK_MAN;
-    constexpr int16_t enemy_bit = 6 - SIDE;
-    const int16_t next = board[from + dir];
-    if (next == EMPTY) {
-      if (!captures) append_step(from, dir);
-    } else if ((MAN ? next == enemy_man : (next & enemy_bit) != 0) && board[from + 2 * dir] == EMPTY) {
-      if (!captures) {
-        captures = 1;
-        count = 0;
-      }
-      append(from, 2 * dir);
-    }
-  }
-
-  // Forward pair first, lower column before higher column.
-  template <Side SIDE>
-  [[gnu::always_inline]] void add_piece(Square from) {
-    --visit;
-    if (SIDE == BLACK) {
-      if (board[from] == BLACK_MAN) {
-        try_direction<SIDE, true>(from, lower_left);
-        try_direction<SIDE, true>(from, lower_right);
-      } else {
-        try_direction<SIDE, false>(from, lower_left);
-        try_direction<SIDE, false>(from, lower_right);
-        try_direction<SIDE, false>(from, higher_left);
-        try_direction<SIDE, false>(from, higher_right);
-      }
-    } else {
-      if (board[from] == WHITE_MAN) {
-        try_direction<SIDE, true>(from, higher_left);
-        try_direction<SIDE, true>(from, higher_right);
-      } else {
-        try_direction<SIDE, false>(from, higher_left);
-        try_direction<SIDE, false>(from, higher_right);
-        try_direction<SIDE, false>(from, lower_left);
-        try_direction<SIDE, false>(from, lower_right);
-      }
-    }
-  }
-
-  template <Side SIDE>
-  void visit_square(Square square) {
-    if (board[square] & SIDE) add_piece<SIDE>(square);
-  }
-
-  template <Side SIDE>
-  void visit_four(const Square* order) {
-    visit_square<SIDE>(order[0]);
-    visit_square<SIDE>(order[1]);
-    visit_square<SIDE>(order[2]);
-    visit_square<SIDE>(order[3]);
-  }
-};
-
-// The standard board's fixed orders. Black walks the numbers 1 to 32; White
+// Appends the moves of the sources in the scan's order, each piece's in its
+// direction order; returns the new count. Every board is scanned by square
+// number (the highest bit first), except that on the standard board White
 // walks row 1 to row 8, each row from the highest column down.
-constexpr Square BLACK_ORDER[32] = {88, 86, 84, 82, 77, 75, 73, 71, 68, 66, 64, 62, 57, 55, 53, 51,
-                                    48, 46, 44, 42, 37, 35, 33, 31, 28, 26, 24, 22, 17, 15, 13, 11};
-constexpr Square WHITE_ORDER[32] = {17, 15, 13, 11, 28, 26, 24, 22, 37, 35, 33, 31, 48, 46, 44, 42,
-                                    57, 55, 53, 51, 68, 66, 64, 62, 77, 75, 73, 71, 88, 86, 84, 82};
+// The packed offsets are stored as words in memory order.
+static_assert(std::endian::native == std::endian::little);
 
-// The scan may end once every piece of the side has been seen.
-template <bool STORE>
-[[gnu::flatten]] void scan_standard_black(Lister<STORE>& l) {
-  const Square* o = BLACK_ORDER;
-  for (int i = 0; i < 20; i += 4) l.template visit_four<BLACK>(o + i);
-  if (l.visit == 0) return;
-  l.template visit_four<BLACK>(o + 20);
-  if (l.visit == 0) return;
-  l.template visit_four<BLACK>(o + 24);
-  if (l.visit == 0) return;
-  l.template visit_four<BLACK>(o + 28);
-}
-
-template <bool STORE>
-[[gnu::flatten]] void scan_standard_white(Lister<STORE>& l) {
-  const Square* o = WHITE_ORDER;
-  for (int i = 0; i < 20; i += 4) l.template visit_four<WHITE>(o + i);
-  if (l.visit == 0) return;
-  l.template visit_four<WHITE>(o + 20);
-  if (l.visit == 0) return;
-  for (int i = 24; i < 32; i += 4) l.template visit_four<WHITE>(o + i);
-}
-
-// Four entries per loop test; the sentinels after the list name a border
-// square, which the side test skips.
-template <Side SIDE, bool STORE>
-[[gnu::flatten]] void scan_playable_squares(Lister<STORE>& l) {
-  const Square* list = geometry.playable_squares;
-  const int count = geometry.playable_count;
-  for (int i = 1; i <= count; i += 4) {
-    l.template visit_four<SIDE>(list + i);
-    if (l.visit == 0) return;
-  }
-}
-
-template <bool STORE>
-void scan_side(Lister<STORE>& l) {
-  const bool black = position.side_to_move == BLACK;
-  if (geometry.standard_board) {
-    if (black)
-      scan_standard_black(l);
-    else
-      scan_standard_white(l);
-  } else if (black) {
-    scan_playable_squares<BLACK>(l);
+template <Side SIDE, bool KINGS>
+[[gnu::always_inline]] inline int list_sources(const DirectionSets& d, bool jumps, int count, bool by_rows) {
+  constexpr int8_t MOVES_IN[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+  const PieceSets& p = piece_sets;
+  const uint64_t* packed = p.packed_offsets[SIDE == WHITE][jumps];
+  int16_t* from_list = moves.move_from;
+  int16_t* step_list = moves.move_step;
+  int16_t* order_list = moves.move_order;
+  // A piece's entries are written four at a time, from its packed offsets;
+  // those past its last move are overwritten by the next piece or lie past
+  // the end. A list never needs more than half its MAX_LIST_LENGTH entries
+  // (each move pairs a piece with an empty square, four at most per piece or
+  // per empty square), so there is room for them.
+  auto piece = [&](int bit) {
+    unsigned directions = unsigned((d.set[0] >> bit) & 1) | unsigned((d.set[1] >> bit) & 1) << 1;
+    if (KINGS) directions |= unsigned((d.set[2] >> bit) & 1) << 2 | unsigned((d.set[3] >> bit) & 1) << 3;
+    const uint64_t from = uint64_t(uint16_t(p.bit_square[bit])) * 0x0001000100010001ULL, zero = 0;
+    std::memcpy(from_list + count + 1, &from, sizeof from);
+    std::memcpy(step_list + count + 1, &packed[directions], sizeof from);
+    std::memcpy(order_list + count + 1, &zero, sizeof zero);
+    count += MOVES_IN[directions];
+  };
+  const uint64_t pieces = d.set[0] | d.set[1] | d.set[2] | d.set[3];
+  if (by_rows) {
+    // The lowest row with a piece first.
+    for (uint64_t left = pieces; left;) {
+      const uint64_t row = p.row_of_bit[__builtin_ctzll(left)];
+      for (uint64_t in_row = left & row; in_row;) {
+        const int bit = 63 - __builtin_clzll(in_row);
+        in_row ^= 1ULL << bit;
+        piece(bit);
+      }
+      left &= ~row;
+    }
   } else {
-    scan_playable_squares<WHITE>(l);
+    for (uint64_t left = pieces; left;) {
+      const int bit = 63 - __builtin_clzll(left);
+      left ^= 1ULL << bit;
+      piece(bit);
+    }
   }
+  return count;
+}
+
+enum class Scan { LIST, COUNT, CAPTURES };
+
+// One scan of the side to move. Captures, once any exists, are listed alone;
+// otherwise LIST lists the steps, COUNT counts them (move_count 0) and
+// CAPTURES leaves the list empty. NEAR is the board's near shift when it is
+// known at compile time, else 0. The sets show every piece at once, so
+// pieces_to_visit is not needed and left as the caller set it.
+template <Side SIDE, Scan MODE, int NEAR, bool KINGS>
+[[gnu::always_inline]] inline int16_t scan_sets(const SideSets& s, bool by_rows) {
+  MoveList& m = moves;
+  const PieceSets& p = piece_sets;
+  const int near = NEAR ? NEAR : p.near_shift, far = NEAR ? NEAR + 1 : p.far_shift;
+  const DirectionSets jumps = jump_sources<SIDE, KINGS>(s, near, far);
+  if (jumps.set[0] | jumps.set[1] | jumps.set[2] | jumps.set[3]) {
+    m.capture_found = 1;
+    m.move_count = int16_t(list_sources<SIDE, KINGS>(jumps, true, 0, by_rows));
+    return m.move_count;
+  }
+  m.move_count = 0;
+  if (MODE == Scan::CAPTURES || m.capture_found) return 0;
+  const DirectionSets steps = step_sources<SIDE, KINGS>(s, near, far);
+  if (MODE == Scan::COUNT) return int16_t(bits_in_four(steps.set[0], steps.set[1], steps.set[2], steps.set[3]));
+  m.move_count = int16_t(list_sources<SIDE, KINGS>(steps, false, 0, by_rows));
+  return m.move_count;
+}
+
+// Sides without kings need only the forward pair.
+template <Side SIDE, Scan MODE, int NEAR>
+[[gnu::always_inline]] inline int16_t scan(bool by_rows) {
+  const SideSets s = side_sets<SIDE>();
+  if (s.kings) return scan_sets<SIDE, MODE, NEAR, true>(s, by_rows);
+  return scan_sets<SIDE, MODE, NEAR, false>(s, by_rows);
+}
+
+// Boards 7 and 8 wide (the standard board among them) have their shifts
+// built in; the others read them.
+template <Scan MODE>
+[[gnu::always_inline]] inline int16_t scan_side() {
+  const bool built_in = piece_sets.near_shift == 4;
+  if (position.side_to_move == BLACK) return built_in ? scan<BLACK, MODE, 4>(false) : scan<BLACK, MODE, 0>(false);
+  const bool by_rows = geometry.standard_board != 0;
+  return built_in ? scan<WHITE, MODE, 4>(by_rows) : scan<WHITE, MODE, 0>(by_rows);
 }
 
 } // namespace
 
-void add_piece_moves(Square square) {
-  Lister<true> l;
-  if (position.side_to_move == BLACK)
-    l.add_piece<BLACK>(square);
+void generate_moves_from_sets() { scan_side<Scan::LIST>(); }
+
+int16_t count_moves_from_sets() { return scan_side<Scan::COUNT>(); }
+
+void list_captures_from_sets() { scan_side<Scan::CAPTURES>(); }
+
+// One piece's moves appended to the list: its jumps, which discard the
+// ordinary steps listed so far, or else its steps unless the list already
+// holds captures.
+template <Side SIDE, int NEAR, bool KINGS, bool JUMPS_ONLY>
+[[gnu::always_inline]] inline void add_piece(const SideSets& s) {
+  MoveList& m = moves;
+  const PieceSets& p = piece_sets;
+  const int near = NEAR ? NEAR : p.near_shift, far = NEAR ? NEAR + 1 : p.far_shift;
+  const DirectionSets jumps = jump_sources<SIDE, KINGS>(s, near, far);
+  if (jumps.set[0] | jumps.set[1] | jumps.set[2] | jumps.set[3]) {
+    if (!m.capture_found) {
+      m.capture_found = 1;
+      m.move_count = 0;
+    }
+    m.move_count = int16_t(list_sources<SIDE, KINGS>(jumps, true, m.move_count, false));
+    return;
+  }
+  if (JUMPS_ONLY || m.capture_found) return;
+  m.move_count = int16_t(list_sources<SIDE, KINGS>(step_sources<SIDE, KINGS>(s, near, far), false, m.move_count, false));
+}
+
+template <Side SIDE, bool JUMPS_ONLY>
+void add_piece(Square square) {
+  SideSets s = side_sets<SIDE>();
+  const uint64_t at = piece_sets.square_set[square];
+  s.men &= at;
+  s.kings &= at;
+  --moves.pieces_to_visit;
+  const bool built_in = piece_sets.near_shift == 4;
+  if (s.kings)
+    built_in ? add_piece<SIDE, 4, true, JUMPS_ONLY>(s) : add_piece<SIDE, 0, true, JUMPS_ONLY>(s);
   else
-    l.add_piece<WHITE>(square);
-  l.commit();
+    built_in ? add_piece<SIDE, 4, false, JUMPS_ONLY>(s) : add_piece<SIDE, 0, false, JUMPS_ONLY>(s);
+}
+
+void add_piece_moves(Square square) {
+  if (position.side_to_move == BLACK)
+    add_piece<BLACK, false>(square);
+  else
+    add_piece<WHITE, false>(square);
+}
+
+void list_further_jumps(Square square) {
+  moves.capture_found = 0;
+  moves.move_count = 0;
+  if (position.side_to_move == BLACK)
+    add_piece<BLACK, true>(square);
+  else
+    add_piece<WHITE, true>(square);
 }
 
 void generate_moves() {
-  moves.move_count = 0;
-  Lister<true> l;
-  scan_side(l);
-  l.commit();
+  load_piece_sets();
+  generate_moves_from_sets();
 }
 
 int16_t count_moves() {
-  moves.move_count = 0;
-  Lister<false> l;
-  scan_side(l);
-  const int16_t counted = int16_t(l.count);
-  if (!l.captures) l.count = 0;
-  l.commit();
-  return counted;
+  load_piece_sets();
+  return count_moves_from_sets();
 }
 
 void generate_piece_moves(Square square) {
+  load_piece_sets();
   moves.capture_found = 0;
   moves.move_count = 0;
   if (position.board[square] & position.side_to_move) add_piece_moves(square);

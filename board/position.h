@@ -40,7 +40,8 @@ struct Position {
 
 extern Position position;
 
-// Refills piece_count from the board: columns 1 to width, rows 1 to height.
+// Refills piece_count from the board (columns 1 to width, rows 1 to height)
+// and the piece sets beside it.
 void count_pieces();
 
 inline int16_t pieces_of(Side side) {

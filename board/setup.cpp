@@ -3,6 +3,7 @@
 #include "board/game_record.h"
 #include "board/game_session.h"
 #include "board/geometry.h"
+#include "board/piece_sets.h"
 
 VariantSettings variant;
 Position position;
@@ -17,6 +18,7 @@ void count_pieces() {
       const int16_t code = position.board[square_at(c, r)];
       if (code > 0) ++count[code];
     }
+  load_piece_sets();
 }
 
 // White fills upward from index 1 and Black downward from the last square of

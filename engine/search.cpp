@@ -136,16 +136,16 @@ void search_node() {
 
   if (!record.capture_pending) {
     // A quiet node beyond the depth limit is a leaf, so there only captures
-    // need listing: the count-only scan lists them and merely counts steps.
+    // need listing. The search keeps the piece sets in step with the board.
     const bool leaf_unless_capture = st.effort > es.iq_level && p > 1;
     const int generations = es.double_generation ? 2 : 1;
     for (int g = 0; g < generations; ++g) {
       m.capture_found = 0;
       m.pieces_to_visit = side == WHITE ? white : black;
       if (leaf_unless_capture)
-        count_moves();
+        list_captures_from_sets();
       else
-        generate_moves();
+        generate_moves_from_sets();
     }
   } else {
     m.capture_found = 1;
@@ -240,12 +240,14 @@ void search_moves() {
       ++crowned;
     }
     board[to] = piece;
+    move_in_sets(f, to, mover, piece);
     int16_t captured = 0;
     const Square x = Square(f + (s >> 1));
     if (m.capture_found == 1) {
       captured = board[x];
       --count[captured];
       board[x] = EMPTY;
+      toggle_piece(x, captured);
       switch (captured) {
         case BLACK_MAN: st.positional_score = int16_t(st.positional_score + t.black_man_value[x]); break;
         case BLACK_KING: st.positional_score = int16_t(st.positional_score + t.black_king_value[x]); break;
@@ -260,7 +262,7 @@ void search_moves() {
     open_nested_list(false);
     record.capture_pending = 0;
     if (m.capture_found == 1 && crowned == 0) {
-      list_continuation(to);
+      list_further_jumps(to);
       if (m.capture_found == 1)
         record.capture_pending = 1;
       else
@@ -276,9 +278,14 @@ void search_moves() {
     {
       const Square f2 = m.move_from[i];
       const int16_t s2 = m.move_step[i];
+      const int16_t placed = board[f2 + s2];
       board[f2 + s2] = EMPTY;
       board[f2] = frame.mover;
-      if (frame.captured) board[f2 + (s2 >> 1)] = frame.captured;
+      move_in_sets(f2, f2 + s2, frame.mover, placed);
+      if (frame.captured) {
+        board[f2 + (s2 >> 1)] = frame.captured;
+        toggle_piece(f2 + (s2 >> 1), frame.captured);
+      }
     }
     if (st.abort_state) return;
     const int16_t score = st.eval_score;
