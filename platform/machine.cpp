@@ -8,6 +8,9 @@
 #include <thread>
 
 #include "platform/pc.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/host.h"
+#endif
 
 namespace pc {
 
@@ -135,6 +138,9 @@ void Machine::check_stop() {
 // a few such polls the machine sleeps until that moment instead of spinning.
 void Machine::poll_point(PollKind kind) {
   check_stop();
+#ifdef __EMSCRIPTEN__
+  web::yield_if_due();
+#endif
   if (poll_hook_ && !in_hook_) {
     in_hook_ = true;
     poll_hook_(kind);
@@ -172,6 +178,12 @@ int64_t Machine::wake_time(PollKind kind, int64_t now, int64_t input_step) const
 // Sleeps until the loop's next moment of change, or until input arrives.
 void Machine::rest(PollKind kind) {
   int64_t wake = wake_time(kind, now_us(), INPUT_REST_US);
+#ifdef __EMSCRIPTEN__
+  // In a page the rest is the page's turn; input that arrives ends it early.
+  if (!input_event_) web::rest(double(wake - now_us()) / 1000.0);
+  input_event_ = false;
+  last_poll_real_ns_ = host_ns();
+#else
   std::unique_lock lock(input_mutex_);
   auto deadline = std::chrono::steady_clock::time_point(
       std::chrono::nanoseconds(start_ns_ + wake * 1000));
@@ -180,6 +192,7 @@ void Machine::rest(PollKind kind) {
   input_event_ = false;
   lock.unlock();
   last_poll_real_ns_ = host_ns();
+#endif
 }
 
 // ---- keyboard ---------------------------------------------------------------

@@ -1,0 +1,329 @@
+// The page's side of the emulated PC: the canvas, the keyboard, the mouse,
+// the speaker and the program's waits. Bound into the program's .js before
+// the runtime, so `Module` is the runtime's own object.
+var Module = typeof Module != "undefined" ? Module : {};
+
+(function () {
+  "use strict";
+
+  // ---- the program's waits ------------------------------------------------
+
+  // A rest ends at its time or at the next key or click, whichever is first.
+  var wakers = [];
+  function wakeRest() {
+    var w = wakers;
+    wakers = [];
+    for (var i = 0; i < w.length; ++i) w[i]();
+  }
+  Module.zorbRest = function (ms) {
+    return new Promise(function (resolve) {
+      var timer = setTimeout(done, ms);
+      function done() {
+        clearTimeout(timer);
+        resolve();
+      }
+      wakers.push(done);
+    });
+  };
+  // A turn for the page with no delay: a message to ourselves runs after the
+  // input, timers and drawing that are due (setTimeout(0) would wait 4 ms).
+  var channel = new MessageChannel();
+  var turnQueue = [];
+  channel.port1.onmessage = function () {
+    var r = turnQueue.shift();
+    if (r) r();
+  };
+  Module.zorbYield = function () {
+    return new Promise(function (resolve) {
+      turnQueue.push(resolve);
+      channel.port2.postMessage(0);
+    });
+  };
+  Module.zorbEnded = function (status) {
+    ended = true;
+    endedStatus = status;
+    var note = document.getElementById("ended");
+    if (note) note.hidden = false;
+  };
+
+  var ended = false;
+  var endedStatus = null;
+  var ready = false;
+
+  // ---- picture ------------------------------------------------------------
+
+  var canvas, ctx, picture, pictureCtx, scaled, scaledCtx, imageData;
+  var needRedraw = true;
+  var lastDraw = 0;
+  var pointerShown = true;
+
+  // The largest centred 4:3 rectangle, as the window's fit.
+  function fit(w, h) {
+    w = Math.max(w, 1);
+    h = Math.max(h, 1);
+    var vw = w,
+      vh = Math.floor((w * 3) / 4);
+    if (vh > h) {
+      vh = h;
+      vw = Math.floor((h * 4) / 3);
+    }
+    return { x: Math.floor((w - vw) / 2), y: Math.floor((h - vh) / 2), w: vw, h: vh };
+  }
+
+  function sizeCanvas() {
+    var rect = canvas.getBoundingClientRect();
+    var dpr = window.devicePixelRatio || 1;
+    var w = Math.max(1, Math.round(rect.width * dpr));
+    var h = Math.max(1, Math.round(rect.height * dpr));
+    if (canvas.width != w || canvas.height != h) {
+      canvas.width = w;
+      canvas.height = h;
+      needRedraw = true;
+    }
+  }
+
+  // Whole-factor nearest-neighbour enlargement to at least the view's size,
+  // then a smooth reduction to the exact 4:3 view: crisp pixels, and the
+  // 200-line mode's rows stay even.
+  function draw(now) {
+    var force = needRedraw || (Module._web_text_mode() && now - lastDraw > 100);
+    var ptr = Module._web_picture(force ? 1 : 0);
+    if (!ptr && !needRedraw) return;
+    var pw = Module._web_picture_width(),
+      ph = Module._web_picture_height();
+    if (pw <= 0 || ph <= 0) return;
+    if (picture.width != pw || picture.height != ph || !imageData) {
+      picture.width = pw;
+      picture.height = ph;
+      imageData = pictureCtx.createImageData(pw, ph);
+      ptr = ptr || Module._web_picture(1);
+    }
+    if (ptr) {
+      imageData.data.set(Module.HEAPU8.subarray(ptr, ptr + pw * ph * 4));
+      pictureCtx.putImageData(imageData, 0, 0);
+    }
+    var view = fit(canvas.width, canvas.height);
+    var kx = Math.max(1, Math.ceil(view.w / pw)),
+      ky = Math.max(1, Math.ceil(view.h / ph));
+    if (scaled.width != pw * kx || scaled.height != ph * ky) {
+      scaled.width = pw * kx;
+      scaled.height = ph * ky;
+    }
+    scaledCtx.imageSmoothingEnabled = false;
+    scaledCtx.drawImage(picture, 0, 0, scaled.width, scaled.height);
+    ctx.fillStyle = "#000";
+    ctx.fillRect(0, 0, canvas.width, canvas.height);
+    ctx.imageSmoothingEnabled = true;
+    ctx.imageSmoothingQuality = "high";
+    ctx.drawImage(scaled, view.x, view.y, view.w, view.h);
+    lastDraw = now;
+    needRedraw = false;
+  }
+
+  function frame(now) {
+    requestAnimationFrame(frame);
+    if (!ready) return;
+    sizeCanvas();
+    draw(now);
+    var show = !!Module._web_pointer_visible();
+    if (show != pointerShown) {
+      canvas.style.cursor = show ? "default" : "none";
+      pointerShown = show;
+    }
+  }
+
+  // ---- sound --------------------------------------------------------------
+
+  var audio = null;
+  var AUDIO_BLOCK = 2048;
+  // Browsers let a page sound only after the user's first key or click.
+  function startAudio() {
+    if (audio || !ready) {
+      if (audio && audio.state == "suspended") audio.resume();
+      return;
+    }
+    var Ctx = window.AudioContext || window.webkitAudioContext;
+    if (!Ctx) return;
+    try {
+      audio = new Ctx();
+    } catch (e) {
+      return;
+    }
+    Module._web_audio_start(audio.sampleRate);
+    var node = audio.createScriptProcessor(AUDIO_BLOCK, 0, 1);
+    node.onaudioprocess = function (e) {
+      var out = e.outputBuffer.getChannelData(0);
+      var ptr = Module._web_audio_render(out.length);
+      if (ptr) out.set(Module.HEAPF32.subarray(ptr >> 2, (ptr >> 2) + out.length));
+      else out.fill(0);
+    };
+    node.connect(audio.destination);
+    Module.zorbAudioNode = node;  // kept from the garbage collector
+    if (audio.state == "suspended") audio.resume();
+  }
+
+  // ---- keyboard -----------------------------------------------------------
+
+  function toggleFullscreen() {
+    var box = document.getElementById("screen") || canvas;
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+      return;
+    }
+    var p = box.requestFullscreen ? box.requestFullscreen() : null;
+    // In fullscreen the keyboard lock lets the game have ESC and the keys
+    // the browser keeps for itself otherwise (Ctrl+T, Ctrl+W, Ctrl+N).
+    if (p && p.then && navigator.keyboard && navigator.keyboard.lock) {
+      p.then(function () {
+        navigator.keyboard.lock().catch(function () {});
+      }).catch(function () {});
+    }
+  }
+
+  function modifiers(e) {
+    var alt_graph = e.getModifierState && e.getModifierState("AltGraph");
+    return (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.shiftKey ? 4 : 0) | (e.metaKey ? 8 : 0) | (alt_graph ? 16 : 0);
+  }
+
+  function onKeyDown(e) {
+    if (!ready) return;
+    startAudio();
+    if (ended) {
+      location.reload();
+      return;
+    }
+    if ((e.key == "Enter" || e.code == "NumpadEnter") && e.altKey) {
+      e.preventDefault();
+      if (!e.repeat) toggleFullscreen();
+      return;
+    }
+    if (e.isComposing) return;
+    if (Module.ccall("web_key", "number", ["string", "string", "number"], [e.key || "", e.code || "", modifiers(e)])) {
+      e.preventDefault();
+      e.stopPropagation();
+      wakeRest();
+    }
+  }
+
+  // ---- mouse --------------------------------------------------------------
+
+  var buttons = 0;
+  function sendMouse(e) {
+    var rect = canvas.getBoundingClientRect();
+    var px = Math.floor(((e.clientX - rect.left) * canvas.width) / Math.max(rect.width, 1));
+    var py = Math.floor(((e.clientY - rect.top) * canvas.height) / Math.max(rect.height, 1));
+    Module._web_mouse(px, py, canvas.width, canvas.height, buttons);
+    wakeRest();
+  }
+  function buttonBit(e) {
+    return e.button == 0 ? 1 : e.button == 2 ? 2 : 0;
+  }
+  function onMouseDown(e) {
+    if (!ready) return;
+    startAudio();
+    if (ended) {
+      location.reload();
+      return;
+    }
+    buttons |= buttonBit(e);
+    sendMouse(e);
+    canvas.focus();
+    e.preventDefault();
+  }
+  function onMouseUp(e) {
+    if (!ready) return;
+    buttons &= ~buttonBit(e);
+    sendMouse(e);
+  }
+  function onMouseMove(e) {
+    if (!ready) return;
+    sendMouse(e);
+  }
+
+  // ---- start ----------------------------------------------------------------
+
+  function setUp() {
+    canvas = document.getElementById("canvas");
+    ctx = canvas.getContext("2d", { alpha: false });
+    picture = document.createElement("canvas");
+    pictureCtx = picture.getContext("2d");
+    scaled = document.createElement("canvas");
+    scaledCtx = scaled.getContext("2d");
+    window.addEventListener("keydown", onKeyDown, true);
+    canvas.addEventListener("mousedown", onMouseDown);
+    window.addEventListener("mouseup", onMouseUp);
+    canvas.addEventListener("mousemove", onMouseMove);
+    canvas.addEventListener("contextmenu", function (e) {
+      e.preventDefault();
+    });
+    window.addEventListener("resize", function () {
+      needRedraw = true;
+    });
+    var button = document.getElementById("fullscreen");
+    if (button)
+      button.addEventListener("click", function () {
+        startAudio();
+        toggleFullscreen();
+        button.blur();
+        canvas.focus();
+      });
+    canvas.focus();
+    requestAnimationFrame(frame);
+  }
+
+  Module.canvas = document.getElementById("canvas");
+  Module.onRuntimeInitialized = function () {
+    ready = true;
+  };
+  Module.print = function (text) {
+    console.log(text);
+  };
+  Module.printErr = function (text) {
+    console.warn(text);
+  };
+  if (document.readyState == "loading") document.addEventListener("DOMContentLoaded", setUp);
+  else setUp();
+
+  // ---- for the browser test -------------------------------------------------
+
+  // The emulated picture (colour indices and the 16 colours), the waiting
+  // state, and what the speaker did.
+  function base64(bytes) {
+    var parts = [];
+    for (var i = 0; i < bytes.length; i += 0x8000)
+      parts.push(String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000)));
+    return btoa(parts.join(""));
+  }
+  window.zorbTest = {
+    ready: function () {
+      return ready;
+    },
+    ended: function () {
+      return ended ? endedStatus : null;
+    },
+    frame: function () {
+      var ptr = Module._web_test_frame();
+      var w = Module._web_test_frame_width(),
+        h = Module._web_test_frame_height();
+      var rgbPtr = Module._web_test_frame_rgb() >> 2;
+      return {
+        width: w,
+        height: h,
+        pixels: base64(Module.HEAPU8.subarray(ptr, ptr + w * h)),
+        rgb: Array.from(Module.HEAPU32.subarray(rgbPtr, rgbPtr + 16)),
+      };
+    },
+    waiting: function () {
+      return !!Module._web_test_waiting();
+    },
+    tones: function () {
+      return Module._web_test_tones();
+    },
+    soundingBlocks: function () {
+      return Module._web_test_sounding_chunks();
+    },
+    audioState: function () {
+      return audio ? audio.state : "none";
+    },
+  };
+})();
