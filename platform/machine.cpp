@@ -180,7 +180,7 @@ void Machine::rest(PollKind kind) {
   int64_t wake = wake_time(kind, now_us(), INPUT_REST_US);
 #ifdef __EMSCRIPTEN__
   // In a page the rest is the page's turn; input that arrives ends it early.
-  if (!input_event_) web::rest(double(wake - now_us()) / 1000.0);
+  if (!input_event_) web::rest(double(wake - now_us()) / 1000.0, kind == PollKind::Retrace);
   input_event_ = false;
   last_poll_real_ns_ = host_ns();
 #else

@@ -8,23 +8,6 @@ var Module = typeof Module != "undefined" ? Module : {};
 
   // ---- the program's waits ------------------------------------------------
 
-  // A rest ends at its time or at the next key or click, whichever is first.
-  var wakers = [];
-  function wakeRest() {
-    var w = wakers;
-    wakers = [];
-    for (var i = 0; i < w.length; ++i) w[i]();
-  }
-  Module.zorbRest = function (ms) {
-    return new Promise(function (resolve) {
-      var timer = setTimeout(done, ms);
-      function done() {
-        clearTimeout(timer);
-        resolve();
-      }
-      wakers.push(done);
-    });
-  };
   // A turn for the page with no delay: a message to ourselves runs after the
   // input, timers and drawing that are due (setTimeout(0) would wait 4 ms).
   var channel = new MessageChannel();
@@ -33,10 +16,41 @@ var Module = typeof Module != "undefined" ? Module : {};
     var r = turnQueue.shift();
     if (r) r();
   };
+  function inTurn(resolve) {
+    turnQueue.push(resolve);
+    channel.port2.postMessage(0);
+  }
   Module.zorbYield = function () {
+    return new Promise(inTurn);
+  };
+
+  // A rest ends at its time or at the next key or click, whichever is first.
+  // The program resumes in a message's turn, not in the timer's: a timer set
+  // from a timer's callback would be held back to 4 ms or more.
+  var wakers = [];
+  function wakeRest() {
+    var w = wakers;
+    wakers = [];
+    for (var i = 0; i < w.length; ++i) w[i]();
+  }
+  // Timers fire a millisecond or so late; a rest to a moment ends early by
+  // the margin, and its last part passes in turns without a timer.
+  var EARLY_MS = 2;
+  Module.zorbRest = function (ms, toTheMoment) {
+    if (toTheMoment) {
+      if (ms <= EARLY_MS) return Module.zorbYield();
+      ms -= EARLY_MS;
+    }
     return new Promise(function (resolve) {
-      turnQueue.push(resolve);
-      channel.port2.postMessage(0);
+      var done = false;
+      var timer = setTimeout(wake, ms);
+      function wake() {
+        if (done) return;
+        done = true;
+        clearTimeout(timer);
+        inTurn(resolve);
+      }
+      wakers.push(wake);
     });
   };
   Module.zorbEnded = function (status) {
@@ -52,10 +66,11 @@ var Module = typeof Module != "undefined" ? Module : {};
 
   // ---- picture ------------------------------------------------------------
 
-  var canvas, ctx, picture, pictureCtx, scaled, scaledCtx, imageData;
+  var screen, canvas, ctx, picture, pictureCtx, imageData;
   var needRedraw = true;
   var lastDraw = 0;
   var pointerShown = true;
+  var layout = { w: 0, h: 0, pw: 0, ph: 0 };
 
   // The largest centred 4:3 rectangle, as the window's fit.
   function fit(w, h) {
@@ -70,52 +85,51 @@ var Module = typeof Module != "undefined" ? Module : {};
     return { x: Math.floor((w - vw) / 2), y: Math.floor((h - vh) / 2), w: vw, h: vh };
   }
 
-  function sizeCanvas() {
-    var rect = canvas.getBoundingClientRect();
+  // The screen box in device pixels.
+  function screenSize() {
+    var rect = screen.getBoundingClientRect();
     var dpr = window.devicePixelRatio || 1;
-    var w = Math.max(1, Math.round(rect.width * dpr));
-    var h = Math.max(1, Math.round(rect.height * dpr));
-    if (canvas.width != w || canvas.height != h) {
-      canvas.width = w;
-      canvas.height = h;
-      needRedraw = true;
-    }
+    return { rect: rect, dpr: dpr, w: Math.max(1, Math.round(rect.width * dpr)), h: Math.max(1, Math.round(rect.height * dpr)) };
   }
 
-  // Whole-factor nearest-neighbour enlargement to at least the view's size,
-  // then a smooth reduction to the exact 4:3 view: crisp pixels, and the
-  // 200-line mode's rows stay even.
+  // The picture is enlarged by whole factors, nearest neighbour, to at least
+  // the view's size in the canvas, and the canvas is shown at the exact 4:3
+  // view, which the browser reduces smoothly: crisp pixels, and the 200-line
+  // mode's rows stay even, as in the window. The reduction is the
+  // compositor's work, off the page's thread.
+  function placeCanvas(pw, ph) {
+    var s = screenSize();
+    if (s.w == layout.w && s.h == layout.h && pw == layout.pw && ph == layout.ph) return false;
+    layout = { w: s.w, h: s.h, pw: pw, ph: ph };
+    var view = fit(s.w, s.h);
+    var kx = Math.max(1, Math.ceil(view.w / pw)),
+      ky = Math.max(1, Math.ceil(view.h / ph));
+    canvas.width = pw * kx;
+    canvas.height = ph * ky;
+    canvas.style.left = view.x / s.dpr + "px";
+    canvas.style.top = view.y / s.dpr + "px";
+    canvas.style.width = view.w / s.dpr + "px";
+    canvas.style.height = view.h / s.dpr + "px";
+    return true;
+  }
+
   function draw(now) {
     var force = needRedraw || (Module._web_text_mode() && now - lastDraw > 100);
     var ptr = Module._web_picture(force ? 1 : 0);
-    if (!ptr && !needRedraw) return;
     var pw = Module._web_picture_width(),
       ph = Module._web_picture_height();
     if (pw <= 0 || ph <= 0) return;
+    if (placeCanvas(pw, ph) && !ptr) ptr = Module._web_picture(1);
+    if (!ptr) return;
     if (picture.width != pw || picture.height != ph || !imageData) {
       picture.width = pw;
       picture.height = ph;
       imageData = pictureCtx.createImageData(pw, ph);
-      ptr = ptr || Module._web_picture(1);
     }
-    if (ptr) {
-      imageData.data.set(Module.HEAPU8.subarray(ptr, ptr + pw * ph * 4));
-      pictureCtx.putImageData(imageData, 0, 0);
-    }
-    var view = fit(canvas.width, canvas.height);
-    var kx = Math.max(1, Math.ceil(view.w / pw)),
-      ky = Math.max(1, Math.ceil(view.h / ph));
-    if (scaled.width != pw * kx || scaled.height != ph * ky) {
-      scaled.width = pw * kx;
-      scaled.height = ph * ky;
-    }
-    scaledCtx.imageSmoothingEnabled = false;
-    scaledCtx.drawImage(picture, 0, 0, scaled.width, scaled.height);
-    ctx.fillStyle = "#000";
-    ctx.fillRect(0, 0, canvas.width, canvas.height);
-    ctx.imageSmoothingEnabled = true;
-    ctx.imageSmoothingQuality = "high";
-    ctx.drawImage(scaled, view.x, view.y, view.w, view.h);
+    imageData.data.set(Module.HEAPU8.subarray(ptr, ptr + pw * ph * 4));
+    pictureCtx.putImageData(imageData, 0, 0);
+    ctx.imageSmoothingEnabled = false;
+    ctx.drawImage(picture, 0, 0, canvas.width, canvas.height);
     lastDraw = now;
     needRedraw = false;
   }
@@ -123,11 +137,10 @@ var Module = typeof Module != "undefined" ? Module : {};
   function frame(now) {
     requestAnimationFrame(frame);
     if (!ready) return;
-    sizeCanvas();
     draw(now);
     var show = !!Module._web_pointer_visible();
     if (show != pointerShown) {
-      canvas.style.cursor = show ? "default" : "none";
+      screen.style.cursor = show ? "default" : "none";
       pointerShown = show;
     }
   }
@@ -165,7 +178,7 @@ var Module = typeof Module != "undefined" ? Module : {};
   // ---- keyboard -----------------------------------------------------------
 
   function toggleFullscreen() {
-    var box = document.getElementById("screen") || canvas;
+    var box = screen;
     if (document.fullscreenElement) {
       document.exitFullscreen();
       return;
@@ -208,11 +221,13 @@ var Module = typeof Module != "undefined" ? Module : {};
   // ---- mouse --------------------------------------------------------------
 
   var buttons = 0;
+  // The pointer through the letterbox: positions on the black bars are
+  // clamped to the picture's edge, as in the window.
   function sendMouse(e) {
-    var rect = canvas.getBoundingClientRect();
-    var px = Math.floor(((e.clientX - rect.left) * canvas.width) / Math.max(rect.width, 1));
-    var py = Math.floor(((e.clientY - rect.top) * canvas.height) / Math.max(rect.height, 1));
-    Module._web_mouse(px, py, canvas.width, canvas.height, buttons);
+    var s = screenSize();
+    var px = Math.floor((e.clientX - s.rect.left) * s.dpr);
+    var py = Math.floor((e.clientY - s.rect.top) * s.dpr);
+    Module._web_mouse(px, py, s.w, s.h, buttons);
     wakeRest();
   }
   function buttonBit(e) {
@@ -227,7 +242,7 @@ var Module = typeof Module != "undefined" ? Module : {};
     }
     buttons |= buttonBit(e);
     sendMouse(e);
-    canvas.focus();
+    screen.focus();
     e.preventDefault();
   }
   function onMouseUp(e) {
@@ -243,17 +258,16 @@ var Module = typeof Module != "undefined" ? Module : {};
   // ---- start ----------------------------------------------------------------
 
   function setUp() {
+    screen = document.getElementById("screen");
     canvas = document.getElementById("canvas");
     ctx = canvas.getContext("2d", { alpha: false });
     picture = document.createElement("canvas");
     pictureCtx = picture.getContext("2d");
-    scaled = document.createElement("canvas");
-    scaledCtx = scaled.getContext("2d");
     window.addEventListener("keydown", onKeyDown, true);
-    canvas.addEventListener("mousedown", onMouseDown);
+    screen.addEventListener("mousedown", onMouseDown);
     window.addEventListener("mouseup", onMouseUp);
-    canvas.addEventListener("mousemove", onMouseMove);
-    canvas.addEventListener("contextmenu", function (e) {
+    screen.addEventListener("mousemove", onMouseMove);
+    screen.addEventListener("contextmenu", function (e) {
       e.preventDefault();
     });
     window.addEventListener("resize", function () {
@@ -265,13 +279,12 @@ var Module = typeof Module != "undefined" ? Module : {};
         startAudio();
         toggleFullscreen();
         button.blur();
-        canvas.focus();
+        screen.focus();
       });
-    canvas.focus();
+    screen.focus();
     requestAnimationFrame(frame);
   }
 
-  Module.canvas = document.getElementById("canvas");
   Module.onRuntimeInitialized = function () {
     ready = true;
   };

@@ -5,7 +5,7 @@
 // The page's side of these (Module.zorbRest, zorbYield, zorbEnded) lives in
 // face.js. Each of these functions suspends the program's whole call stack
 // (Asyncify) and resumes it when the promise settles.
-EM_ASYNC_JS(void, zorb_rest, (double ms), { await Module.zorbRest(ms); });
+EM_ASYNC_JS(void, zorb_rest, (double ms, int to_the_moment), { await Module.zorbRest(ms, to_the_moment); });
 EM_ASYNC_JS(void, zorb_yield, (), { await Module.zorbYield(); });
 EM_ASYNC_JS(void, zorb_halt, (int status), {
   Module.zorbEnded(status);
@@ -31,8 +31,8 @@ void yield_if_due() {
   turns.last_turn_ms = emscripten_get_now();
 }
 
-void rest(double ms) {
-  zorb_rest(ms > 0 ? ms : 0);
+void rest(double ms, bool to_the_moment) {
+  zorb_rest(ms > 0 ? ms : 0, to_the_moment);
   turns.last_turn_ms = emscripten_get_now();
 }
 

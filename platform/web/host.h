@@ -12,8 +12,10 @@ namespace pc::web {
 void yield_if_due();
 
 // Lets the page run for `ms` milliseconds, or less when a key or a click
-// arrives in the meantime.
-void rest(double ms);
+// arrives in the meantime. `to_the_moment`: the program waits for a short
+// signal (the display's retrace), which a browser timer firing late would
+// miss, so the page wakes it a little early.
+void rest(double ms, bool to_the_moment);
 
 // Tells the page that the program has ended and never returns: the picture
 // stays as the program left it.
