@@ -17,8 +17,9 @@ const TYPES = {
   ".css": "text/css",
 };
 
-// Serves `root` on 127.0.0.1 at a free port; resolves to { server, url }.
-function serve(root) {
+// Serves `root` on 127.0.0.1 at `port` (default: a free one); resolves to
+// { server, url }.
+function serve(root, port = 0) {
   const server = http.createServer((req, res) => {
     let rel = decodeURIComponent(new URL(req.url, "http://x").pathname);
     if (rel.endsWith("/")) rel += "index.html";
@@ -36,7 +37,7 @@ function serve(root) {
   });
   return new Promise((resolve, reject) => {
     server.on("error", reject);
-    server.listen(0, "127.0.0.1", () => resolve({ server, url: `http://127.0.0.1:${server.address().port}/` }));
+    server.listen(port, "127.0.0.1", () => resolve({ server, url: `http://127.0.0.1:${server.address().port}/` }));
   });
 }
 
