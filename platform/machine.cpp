@@ -30,6 +30,8 @@ constexpr uint32_t TIGHT_POLLS_BEFORE_REST = 16;
 // Longest rest of a loop that polls input or the tick count: short, so that
 // a computation mistaken for such a loop loses little.
 constexpr int64_t INPUT_REST_US = 2'000;
+// In a browser page, where input ends a rest at once.
+constexpr int64_t WEB_INPUT_REST_US = 60'000;
 // How far an input poll moves the script clock.
 constexpr int64_t SCRIPT_INPUT_STEP_US = 100;
 
@@ -179,7 +181,9 @@ int64_t Machine::wake_time(PollKind kind, int64_t now, int64_t input_step) const
 void Machine::rest(PollKind kind) {
   int64_t wake = wake_time(kind, now_us(), INPUT_REST_US);
 #ifdef __EMSCRIPTEN__
-  // In a page the rest is the page's turn; input that arrives ends it early.
+  // In a page the rest is the page's turn. Input that arrives ends it early,
+  // so an input poll may rest up to the next tick.
+  wake = wake_time(kind, now_us(), WEB_INPUT_REST_US);
   if (!input_event_) web::rest(double(wake - now_us()) / 1000.0, kind == PollKind::Retrace);
   input_event_ = false;
   last_poll_real_ns_ = host_ns();

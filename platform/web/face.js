@@ -115,11 +115,13 @@ var Module = typeof Module != "undefined" ? Module : {};
 
   function draw(now) {
     var force = needRedraw || (Module._web_text_mode() && now - lastDraw > 100);
+    needRedraw = false;
+    if (force) lastDraw = now;
     var ptr = Module._web_picture(force ? 1 : 0);
     var pw = Module._web_picture_width(),
       ph = Module._web_picture_height();
     if (pw <= 0 || ph <= 0) return;
-    if (placeCanvas(pw, ph) && !ptr) ptr = Module._web_picture(1);
+    if (placeCanvas(pw, ph) && !ptr) ptr = Module._web_picture(2);
     if (!ptr) return;
     if (picture.width != pw || picture.height != ph || !imageData) {
       picture.width = pw;
@@ -130,8 +132,6 @@ var Module = typeof Module != "undefined" ? Module : {};
     pictureCtx.putImageData(imageData, 0, 0);
     ctx.imageSmoothingEnabled = false;
     ctx.drawImage(picture, 0, 0, canvas.width, canvas.height);
-    lastDraw = now;
-    needRedraw = false;
   }
 
   function frame(now) {
@@ -193,6 +193,21 @@ var Module = typeof Module != "undefined" ? Module : {};
     }
   }
 
+  // Calls fn(key, code, modifiers) with the texts in the program's buffers.
+  // (The runtime's ccall would hand back a promise while the program rests.)
+  var encoder = new TextEncoder();
+  function putText(which, text) {
+    var ptr = Module._web_key_text(which);
+    var bytes = encoder.encode(text);
+    if (bytes.length > 63) bytes = new Uint8Array(0);
+    Module.HEAPU8.set(bytes, ptr);
+    Module.HEAPU8[ptr + bytes.length] = 0;
+    return ptr;
+  }
+  function callKey(fn, key, code, mods) {
+    return fn(putText(0, key), putText(1, code), mods);
+  }
+
   function modifiers(e) {
     var alt_graph = e.getModifierState && e.getModifierState("AltGraph");
     return (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.shiftKey ? 4 : 0) | (e.metaKey ? 8 : 0) | (alt_graph ? 16 : 0);
@@ -211,9 +226,8 @@ var Module = typeof Module != "undefined" ? Module : {};
       return;
     }
     if (e.isComposing) return;
-    if (Module.ccall("web_key", "number", ["string", "string", "number"], [e.key || "", e.code || "", modifiers(e)])) {
+    if (callKey(Module._web_key, e.key || "", e.code || "", modifiers(e))) {
       e.preventDefault();
-      e.stopPropagation();
       wakeRest();
     }
   }
@@ -334,6 +348,9 @@ var Module = typeof Module != "undefined" ? Module : {};
     },
     soundingBlocks: function () {
       return Module._web_test_sounding_chunks();
+    },
+    mapKey: function (key, code, modifiers) {
+      return callKey(Module._web_test_map_key, key, code, modifiers);
     },
     audioState: function () {
       return audio ? audio.state : "none";

@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "platform/machine.h"
 #include "platform/pc.h"
@@ -21,26 +22,72 @@ namespace {
 constexpr size_t KEY_BUFFER = 15;
 constexpr int AUDIO_CHUNK = 8192;
 
+// A click shorter than this, or seen by fewer reads, is held down for the
+// program until both are reached.
+constexpr int64_t CLICK_HOLD_US = 80'000;
+constexpr int CLICK_HOLD_READS = 2;
+
+struct MouseLatch {
+  int physical = 0;       // the buttons as the page reports them
+  int held = 0;           // pressed buttons held down for the program
+  int64_t pressed_us = 0; // machine time of the latest press
+  int reads = 0;          // mouse reads since then
+};
+
 // What the page reads: the picture in RGBA and the sound's samples.
 struct Face {
+  MouseLatch latch;
   pc::Frame frame;
   uint8_t rgba[640 * 480 * 4];
   uint64_t shown_generation = ~0ull;
+  uint8_t last_pixels[640 * 480];
+  uint32_t last_rgb[16];
+  int last_width = 0, last_height = 0;
   pc::SpeakerSynth* synth = nullptr;
   int16_t samples[AUDIO_CHUNK];
   float audio_out[AUDIO_CHUNK];
   uint32_t sounding_chunks = 0;  // rendered chunks with a tone in them
   pc::Frame test_frame;
+  char key_text[2][64];  // the page writes a key event's key and code here
 };
 Face face;
+
+// A press stays down for the program until a few of its mouse reads have
+// seen it and a short click's time has passed: the page delivers input only
+// between the program's turns, and a quick click could otherwise come and go
+// between two reads, or be seen by a single read that does not act on it.
+void on_poll(pc::PollKind kind) {
+  if (kind != pc::PollKind::Mouse) return;
+  MouseLatch& l = face.latch;
+  if (l.held == 0) return;
+  pc::Machine& m = pc::machine();
+  ++l.reads;
+  if (l.reads <= CLICK_HOLD_READS || m.now_us() - l.pressed_us < CLICK_HOLD_US) return;
+  l.held = 0;
+  if (m.mouse_buttons_held() != l.physical) m.set_mouse_buttons(l.physical);
+}
+
+// The page's modifier bits: 1 Ctrl, 2 Alt, 4 Shift, 8 Meta, 16 AltGr.
+pc::DomKey dom_key(const char* key, const char* code, int modifiers) {
+  pc::DomKey k{key, code};
+  k.ctrl = modifiers & 1;
+  k.alt = modifiers & 2;
+  k.shift = modifiers & 4;
+  k.meta = modifiers & 8;
+  k.alt_graph = modifiers & 16;
+  return k;
+}
 
 } // namespace
 
 extern "C" {
 
 // The picture as RGBA at web_picture_width x web_picture_height, or null
-// when nothing changed since the last call and `force` is 0.
+// when nothing changed since the last call. `force` 1: look again even if
+// the machine reports no change (the text cursor blinks); 2: the picture
+// whatever it is (the page has lost its copy).
 EMSCRIPTEN_KEEPALIVE const uint8_t* web_picture(int force) {
+  const bool force_all = force == 2;
   pc::Machine& m = pc::machine();
   const uint64_t gen = m.video_generation();
   if (!force && gen == face.shown_generation) return nullptr;
@@ -49,6 +96,15 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* web_picture(int force) {
   const pc::Frame& f = face.frame;
   const int count = f.width * f.height;
   if (count <= 0 || count > 640 * 480) return nullptr;
+  // The text cursor's blink is asked for more often than it changes.
+  if (!force_all && f.width == face.last_width && f.height == face.last_height &&
+      std::memcmp(f.pixels.data(), face.last_pixels, size_t(count)) == 0 &&
+      std::memcmp(f.rgb, face.last_rgb, sizeof f.rgb) == 0)
+    return nullptr;
+  face.last_width = f.width;
+  face.last_height = f.height;
+  std::memcpy(face.last_pixels, f.pixels.data(), size_t(count));
+  std::memcpy(face.last_rgb, f.rgb, sizeof f.rgb);
   uint8_t* out = face.rgba;
   for (int i = 0; i < count; ++i, out += 4) {
     const uint32_t c = f.rgb[f.pixels[size_t(i)] & 15];
@@ -63,17 +119,15 @@ EMSCRIPTEN_KEEPALIVE int web_picture_width() { return face.frame.width; }
 EMSCRIPTEN_KEEPALIVE int web_picture_height() { return face.frame.height; }
 EMSCRIPTEN_KEEPALIVE int web_text_mode() { return pc::machine().mode() == pc::MODE_TEXT; }
 
+// Where the page writes a key event's `key` (0) and `code` (1), in UTF-8
+// with a closing zero, at most 63 bytes.
+EMSCRIPTEN_KEEPALIVE char* web_key_text(int which) { return face.key_text[which & 1]; }
+
 // A key press from the page; returns 1 when it gave the PC a key (the page
 // then keeps the browser's own action from it).
 EMSCRIPTEN_KEEPALIVE int web_key(const char* key, const char* code, int modifiers) {
-  pc::DomKey k{key, code};
-  k.ctrl = modifiers & 1;
-  k.alt = modifiers & 2;
-  k.shift = modifiers & 4;
-  k.meta = modifiers & 8;
-  k.alt_graph = modifiers & 16;
   pc::PcKey pc_key;
-  if (!pc::map_dom_key(k, pc_key)) return 0;
+  if (!pc::map_dom_key(dom_key(key, code, modifiers), pc_key)) return 0;
   pc::Machine& m = pc::machine();
   if (m.keys_waiting() < KEY_BUFFER) m.push_key(pc_key.ch, pc_key.scan);
   return 1;
@@ -87,7 +141,15 @@ EMSCRIPTEN_KEEPALIVE void web_mouse(int px, int py, int canvas_w, int canvas_h, 
   int mw, mh, x, y;
   m.mode_size(mw, mh);
   pc::window_to_mode(px, py, pc::fit_picture(canvas_w, canvas_h), mw, mh, x, y);
-  m.set_mouse(x, y, buttons & 3);
+  MouseLatch& l = face.latch;
+  const int pressed = (buttons & 3) & ~l.physical;
+  if (pressed) {
+    l.held |= pressed;
+    l.pressed_us = m.now_us();
+    l.reads = 0;
+  }
+  l.physical = buttons & 3;
+  m.set_mouse(x, y, l.physical | l.held);
 }
 
 EMSCRIPTEN_KEEPALIVE int web_pointer_visible() { return pc::machine().mouse_pointer_visible(); }
@@ -113,6 +175,13 @@ EMSCRIPTEN_KEEPALIVE const float* web_audio_render(int count) {
 
 // ---- for the browser test ----
 
+// What web_key would give the PC for a key press, without giving it:
+// ch * 256 + scan, or -1 for nothing.
+EMSCRIPTEN_KEEPALIVE int web_test_map_key(const char* key, const char* code, int modifiers) {
+  pc::PcKey pc_key;
+  return pc::map_dom_key(dom_key(key, code, modifiers), pc_key) ? pc_key.ch * 256 + pc_key.scan : -1;
+}
+
 // The emulated picture as the headless machine's snapshot takes it: colour
 // indices at web_picture_width/height of the last call, then 16 RGB words.
 EMSCRIPTEN_KEEPALIVE const uint8_t* web_test_frame() {
@@ -136,6 +205,7 @@ int main() {
   pc::MachineConfig config;
   config.clock = pc::ClockKind::Real;
   pc::machine().reset(config);
+  pc::machine().set_poll_hook(on_poll);
   // The program runs here to its end; every wait inside it lets the page run.
   pc::web::end_program(pc::program_entry());
 }

@@ -128,7 +128,7 @@ async function click(page, x, y) {
   const p = await pagePoint(page, x, y, 640, 480);
   await page.mouse.move(p.x, p.y);
   await page.mouse.down();
-  await sleep(150);
+  await sleep(20);  // a quick click
   await page.mouse.up();
 }
 
@@ -136,6 +136,18 @@ async function press(page, keys) {
   for (const k of keys) {
     await page.keyboard.press(k);
     await sleep(60);
+  }
+}
+
+// Runs a step; when it fails, the page's look is kept for the report.
+async function step(page, name, fn) {
+  try {
+    await fn();
+  } catch (e) {
+    const file = path.join(require("os").tmpdir(), `zorb-web-${name}.png`);
+    await page.screenshot({ path: file }).catch(() => {});
+    e.message += ` (the page: ${file})`;
+    throw e;
   }
 }
 
@@ -195,12 +207,12 @@ test("the page against the headless machine", { timeout: 900000 }, async (t) => 
   try {
     const { page, errors } = await openGame(browser, url);
 
-    await t.test("the start page, with the pointer hidden", async () => {
+    await t.test("the start page, with the pointer hidden", () => step(page, "the-start-page-with-the-pointe", async () => {
       assertSame(await pageFrame(page), want("start"), "start page");
       assert.strictEqual(await page.evaluate(() => document.getElementById("screen").style.cursor), "none");
-    });
+    }));
 
-    await t.test("v chooses VGA; the title screen's texts and the variant keys", async () => {
+    await t.test("v chooses VGA; the title screen's texts and the variant keys", () => step(page, "v-chooses-vga-the-title-screen", async () => {
       await press(page, ["v"]);
       await waitIdle(page);
       const title = want("title");
@@ -212,23 +224,23 @@ test("the page against the headless machine", { timeout: 900000 }, async (t) => 
       await press(page, ["F3", "F3", "F3", "F5", "F5", "F5", "-"]);
       await waitIdle(page);
       assertSame(await pageFrame(page), want("variant"), "settings line", VARIANT_LINE);
-    });
+    }));
 
-    await t.test("SPACE starts the game; the pointer shows over the board", async () => {
+    await t.test("SPACE starts the game; the pointer shows over the board", () => step(page, "space-starts-the-game-the-poin", async () => {
       await press(page, ["Space"]);
       await waitIdle(page);
       assertSameButCursor(await pageFrame(page), want("board"), "board");
       assert.strictEqual(await page.evaluate(() => document.getElementById("screen").style.cursor), "default");
-    });
+    }));
 
-    await t.test("a move by keys and the computer's answer", async () => {
+    await t.test("a move by keys and the computer's answer", () => step(page, "a-move-by-keys-and-the-compute", async () => {
       await press(page, ["3", "Enter", "7"]);
       await sleep(2500);
       await waitIdle(page);
       assertSameButCursor(await pageFrame(page), want("reply1"), "after the first moves");
-    });
+    }));
 
-    await t.test("a move by two clicks and the computer's answer", async () => {
+    await t.test("a move by two clicks and the computer's answer", () => step(page, "a-move-by-two-clicks-and-the-c", async () => {
       await click(page, 176, 186);
       await sleep(400);
       await waitIdle(page);
@@ -236,33 +248,214 @@ test("the page against the headless machine", { timeout: 900000 }, async (t) => 
       await sleep(2500);
       await waitIdle(page);
       assertSameButCursor(await pageFrame(page), want("reply2"), "after the capture");
-    });
+    }));
 
-    await t.test("the speaker's tones reached the page's sound", async () => {
+    await t.test("the speaker's tones reached the page's sound", () => step(page, "the-speaker-s-tones-reached-th", async () => {
       assert.ok((await page.evaluate(() => window.zorbTest.tones())) > 5, "tones played");
       assert.strictEqual(await page.evaluate(() => window.zorbTest.audioState()), "running");
       assert.ok((await page.evaluate(() => window.zorbTest.soundingBlocks())) > 0, "sound blocks with a tone");
-    });
+    }));
 
-    await t.test("ESC twice leads to the closing pages", async () => {
+    await t.test("ESC twice leads to the closing pages", () => step(page, "esc-twice-leads-to-the-closing", async () => {
       await press(page, ["Escape"]);
       await waitIdle(page);
       await press(page, ["Escape"]);
       await waitIdle(page);
       assertSame(await pageFrame(page), want("advert"), "first closing page");
-    });
+    }));
 
-    await t.test("a reload starts the program afresh", async () => {
+    await t.test("the browser's own actions on the game's keys are prevented", () => step(page, "the-browser-s-own-actions-on-t", async () => {
+      // Seen after the page's handler: whether it kept the browser's action.
+      await page.evaluate(() => {
+        window.keySeen = [];
+        document.addEventListener("keydown", (e) => window.keySeen.push([e.key, e.defaultPrevented]));
+      });
+      // The closing page ignores these; SPACE (last) would continue it.
+      const kept = ["F1", "F3", "F5", "F10", "Backspace", "Tab", "Enter", "ArrowDown", "PageDown", "Home", "/"];
+      for (const k of kept) await page.keyboard.press(k);
+      for (const letter of ["f", "l", "r", "s"]) {
+        await page.keyboard.down("Control");
+        await page.keyboard.press(letter);
+        await page.keyboard.up("Control");
+      }
+      await page.keyboard.press("F12");
+      await page.keyboard.press("Space");
+      const seen = await page.evaluate(() => window.keySeen.filter((k) => k[0] !== "Control"));
+      const expected = kept.map((k) => [k, true]).concat(["f", "l", "r", "s"].map((k) => [k, true]), [["F12", false], [" ", true]]);
+      assert.deepStrictEqual(seen, expected, JSON.stringify(seen));
+    }));
+
+    await t.test("a reload starts the program afresh", () => step(page, "a-reload-starts-the-program-af", async () => {
       await page.reload({ waitUntil: "load", timeout: LOAD_MS });
       await page.waitForFunction(() => window.zorbTest && window.zorbTest.ready(), { timeout: LOAD_MS });
       await waitIdle(page);
       assertSame(await pageFrame(page), want("start"), "start page after the reload");
       assert.deepStrictEqual(errors, [], "errors in the page");
-    });
+    }));
     await page.close();
   } finally {
     await close();
     server.close();
     fs.rmSync(snaps, { recursive: true, force: true });
+  }
+});
+
+// What each key press gives the PC: printable characters from the key's
+// text in any layout, the keypad and arrows as extended keys, F1 to F10,
+// Ctrl with a letter, and nothing for what the PC keyboard has not.
+const CTRL = 1,
+  ALT = 2,
+  SHIFT = 4,
+  META = 8,
+  ALTGR = 16;
+const ext = (scan) => scan;
+const chr = (c) => (typeof c === "string" ? c.charCodeAt(0) : c) * 256;
+const KEY_CASES = [
+  ["a", "KeyA", 0, chr("a")],
+  ["A", "KeyA", SHIFT, chr("A")],
+  ["+", "Equal", SHIFT, chr("+")],
+  ["*", "NumpadMultiply", 0, chr("*")],
+  ["é", "Digit2", 0, chr(130)],
+  ["ß", "Minus", 0, chr(225)],
+  ["€", "KeyE", ALTGR, -1],
+  ["@", "KeyQ", ALTGR, chr("@")],
+  ["@", "Digit2", CTRL | ALT, chr("@")],
+  [" ", "Space", 0, chr(32)],
+  ["Enter", "Enter", 0, chr(13)],
+  ["Enter", "NumpadEnter", 0, chr(13)],
+  ["Escape", "Escape", 0, chr(27)],
+  ["Backspace", "Backspace", 0, chr(8)],
+  ["Tab", "Tab", 0, chr(9)],
+  ["F1", "F1", 0, ext(59)],
+  ["F10", "F10", 0, ext(68)],
+  ["F11", "F11", 0, -1],
+  ["F1", "F1", SHIFT, -1],
+  ["F5", "F5", CTRL, -1],
+  ["a", "KeyA", CTRL, chr(1)],
+  ["C", "KeyC", CTRL | SHIFT, chr(3)],
+  ["t", "KeyT", CTRL, chr(20)],
+  ["ф", "KeyA", CTRL, chr(1)],
+  ["1", "Digit1", CTRL, -1],
+  ["x", "KeyX", ALT, -1],
+  ["v", "KeyV", META, -1],
+  ["ArrowUp", "ArrowUp", 0, ext(72)],
+  ["ArrowDown", "ArrowDown", 0, ext(80)],
+  ["ArrowLeft", "ArrowLeft", 0, ext(75)],
+  ["ArrowRight", "ArrowRight", 0, ext(77)],
+  ["Home", "Numpad7", 0, ext(71)],
+  ["PageUp", "Numpad9", 0, ext(73)],
+  ["Clear", "Numpad5", 0, ext(76)],
+  ["End", "End", 0, ext(79)],
+  ["PageDown", "Numpad3", 0, ext(81)],
+  ["Insert", "Numpad0", 0, ext(82)],
+  ["Delete", "NumpadDecimal", 0, ext(83)],
+  ["7", "Numpad7", 0, chr("7")],
+  ["Shift", "ShiftLeft", SHIFT, -1],
+  ["Dead", "BracketLeft", 0, -1],
+  ["Unidentified", "", 0, -1],
+  ["ab", "KeyA", 0, -1],
+];
+
+// A page driven by its own timers: the program's answers depend on no test
+// input but the keys below.
+test("the computer thinks in the page without blocking it", { timeout: 600000 }, async (t) => {
+  const { server, url } = await h.serve(WEB_DIR);
+  const { browser, close } = await h.launch(puppeteer);
+  try {
+    const { page } = await openGame(browser, url);
+
+    await t.test("the key table", async () => {
+      const got = [];
+      for (const [key, code, mods] of KEY_CASES)
+        got.push(await page.evaluate((k, c, m) => window.zorbTest.mapKey(k, c, m), key, code, mods));
+      assert.deepStrictEqual(
+        got.map((g, i) => [KEY_CASES[i][0], KEY_CASES[i][2], g]),
+        KEY_CASES.map((c) => [c[0], c[2], c[3]])
+      );
+    });
+
+    const cdp = await page.createCDPSession();
+    await cdp.send("Performance.enable");
+    // The share of one core that the page's thread is busy over `ms`.
+    async function load(ms) {
+      const busy = async () =>
+        (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
+      const b0 = await busy(),
+        t0 = Date.now();
+      await sleep(ms);
+      return ((await busy()) - b0) / ((Date.now() - t0) / 1000);
+    }
+
+    await t.test("waiting for a key costs the page little", async () => {
+      const startPage = await load(4000);
+      await press(page, ["v", "F4", "Space"]);
+      await waitIdle(page);
+      const board = await load(4000);
+      console.log(`# idle load: start page ${(startPage * 100).toFixed(1)} %, board ${(board * 100).toFixed(1)} % of a core`);
+      // 5 % on an idle machine; a busy one stretches every task.
+      assert.ok(startPage < 0.15 && board < 0.15, `idle load ${startPage}, ${board}`);
+    });
+
+    // The longest task of the page's thread from now on, and how long the
+    // thread went without a turn for a timer.
+    async function watchBlocks() {
+      await page.evaluate(() => {
+        window.blocks = { longest: 0, longTasks: 0, gap: 0 };
+        new PerformanceObserver((list) => {
+          for (const e of list.getEntries()) {
+            window.blocks.longTasks++;
+            window.blocks.longest = Math.max(window.blocks.longest, e.duration);
+          }
+        }).observe({ entryTypes: ["longtask"] });
+        let last = performance.now();
+        window.blocks.timer = setInterval(() => {
+          const now = performance.now();
+          window.blocks.gap = Math.max(window.blocks.gap, now - last - 5);
+          last = now;
+        }, 5);
+      });
+    }
+    const blocks = () =>
+      page.evaluate(() => {
+        clearInterval(window.blocks.timer);
+        return window.blocks;
+      });
+
+    await t.test("ESC stops the computer's search at once", async () => {
+      // On the 9 by 8 board there is no opening book: the computer searches.
+      await press(page, ["1", "Enter", "7"]);
+      await sleep(1500);
+      assert.ok(!(await page.evaluate(() => window.zorbTest.waiting())), "the computer is thinking");
+      await watchBlocks();
+      await sleep(1000);
+      const asked = Date.now();
+      await press(page, ["Escape"]);
+      await waitIdle(page);
+      const stopped = Date.now() - asked;
+      const b = await blocks();
+      console.log(`# ESC to waiting: ${stopped} ms; during the search the longest task ${b.longest.toFixed(0)} ms ` +
+        `(${b.longTasks} over 50 ms), the longest wait of a 5 ms timer ${b.gap.toFixed(0)} ms`);
+      assert.ok(stopped < 3000, `ESC took ${stopped} ms`);
+      assert.ok(b.gap < 200, `the page was blocked for ${b.gap} ms`);
+    });
+
+    await t.test("a whole search keeps the time per move and the page responsive", async () => {
+      await watchBlocks();
+      const asked = Date.now();
+      await press(page, ["g"]);  // the computer takes the user's turn
+      await sleep(500);
+      await waitIdle(page, 120000);
+      const took = Date.now() - asked;
+      const b = await blocks();
+      console.log(`# a search of ${took} ms: the longest task ${b.longest.toFixed(0)} ms (${b.longTasks} over 50 ms), ` +
+        `the longest wait of a 5 ms timer ${b.gap.toFixed(0)} ms`);
+      // Four seconds a move, which a falling score may stretch to about ten.
+      assert.ok(took > 1500 && took < 30000, `the search took ${took} ms`);
+      assert.ok(b.gap < 200, `the page was blocked for ${b.gap} ms`);
+    });
+    await page.close();
+  } finally {
+    await close();
+    server.close();
   }
 });
