@@ -21,6 +21,7 @@ var Module = typeof Module != "undefined" ? Module : {};
     channel.port2.postMessage(0);
   }
   Module.zorbYield = function () {
+    lookAtMachine();
     return new Promise(inTurn);
   };
 
@@ -37,6 +38,7 @@ var Module = typeof Module != "undefined" ? Module : {};
   // the margin, and its last part passes in turns without a timer.
   var EARLY_MS = 2;
   Module.zorbRest = function (ms, toTheMoment) {
+    lookAtMachine();
     if (toTheMoment) {
       if (ms <= EARLY_MS) return Module.zorbYield();
       ms -= EARLY_MS;
@@ -114,7 +116,7 @@ var Module = typeof Module != "undefined" ? Module : {};
   }
 
   function draw(now) {
-    var force = needRedraw || (Module._web_text_mode() && now - lastDraw > 100);
+    var force = needRedraw || (Module._web_text_mode() && now - lastDraw > 80);
     needRedraw = false;
     if (force) lastDraw = now;
     var ptr = Module._web_picture(force ? 1 : 0);
@@ -134,16 +136,35 @@ var Module = typeof Module != "undefined" ? Module : {};
     ctx.drawImage(picture, 0, 0, canvas.width, canvas.height);
   }
 
-  function frame(now) {
+  // The page draws only when the picture may have changed: the program's
+  // turns look at the machine's change count, and in text mode a timer asks
+  // for the cursor's blink. (A drawing callback at every display frame would
+  // cost the page more than the program's waiting does.)
+  var drawRequested = false;
+  var shownGeneration = -1;
+  function requestDraw() {
+    if (drawRequested) return;
+    drawRequested = true;
     requestAnimationFrame(frame);
+  }
+  function frame(now) {
+    drawRequested = false;
     if (!ready) return;
+    shownGeneration = Module._web_video_generation();
     draw(now);
+  }
+  function lookAtMachine() {
+    if (!ready || ended || !screen) return;
+    if (needRedraw || Module._web_video_generation() !== shownGeneration) requestDraw();
     var show = !!Module._web_pointer_visible();
     if (show != pointerShown) {
       screen.style.cursor = show ? "default" : "none";
       pointerShown = show;
     }
   }
+  setInterval(function () {
+    if (ready && !ended && Module._web_text_mode()) requestDraw();
+  }, 100);
 
   // ---- sound --------------------------------------------------------------
 
@@ -286,6 +307,11 @@ var Module = typeof Module != "undefined" ? Module : {};
     });
     window.addEventListener("resize", function () {
       needRedraw = true;
+      requestDraw();
+    });
+    document.addEventListener("fullscreenchange", function () {
+      needRedraw = true;
+      requestDraw();
     });
     var button = document.getElementById("fullscreen");
     if (button)
@@ -296,11 +322,11 @@ var Module = typeof Module != "undefined" ? Module : {};
         screen.focus();
       });
     screen.focus();
-    requestAnimationFrame(frame);
   }
 
   Module.onRuntimeInitialized = function () {
     ready = true;
+    requestDraw();
   };
   Module.print = function (text) {
     console.log(text);

@@ -22,16 +22,14 @@ namespace {
 constexpr size_t KEY_BUFFER = 15;
 constexpr int AUDIO_CHUNK = 8192;
 
-// A click shorter than this, or seen by fewer reads, is held down for the
-// program until both are reached.
-constexpr int64_t CLICK_HOLD_US = 80'000;
+// A click that fewer of the program's mouse reads have seen is held down
+// for it until they have (as the headless machine's scripted click is).
 constexpr int CLICK_HOLD_READS = 2;
 
 struct MouseLatch {
   int physical = 0;       // the buttons as the page reports them
-  int held = 0;           // pressed buttons held down for the program
-  int64_t pressed_us = 0; // machine time of the latest press
-  int reads = 0;          // mouse reads since then
+  int held = 0;   // pressed buttons held down for the program
+  int reads = 0;  // mouse reads since the latest press
 };
 
 // What the page reads: the picture in RGBA and the sound's samples.
@@ -52,17 +50,18 @@ struct Face {
 };
 Face face;
 
-// A press stays down for the program until a few of its mouse reads have
-// seen it and a short click's time has passed: the page delivers input only
-// between the program's turns, and a quick click could otherwise come and go
-// between two reads, or be seen by a single read that does not act on it.
+// A press stays down for the program until two of its mouse reads have seen
+// it: the page delivers input only between the program's turns, and a quick
+// click could otherwise come and go between two reads, or be seen by a
+// single read that does not act on it.
 void on_poll(pc::PollKind kind) {
   if (kind != pc::PollKind::Mouse) return;
   MouseLatch& l = face.latch;
   if (l.held == 0) return;
   pc::Machine& m = pc::machine();
   ++l.reads;
-  if (l.reads <= CLICK_HOLD_READS || m.now_us() - l.pressed_us < CLICK_HOLD_US) return;
+  // This read is the l.reads-th to see the press.
+  if (l.reads <= CLICK_HOLD_READS) return;
   l.held = 0;
   if (m.mouse_buttons_held() != l.physical) m.set_mouse_buttons(l.physical);
 }
@@ -115,6 +114,8 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* web_picture(int force) {
   }
   return face.rgba;
 }
+// Changes with every change of what the screen shows.
+EMSCRIPTEN_KEEPALIVE uint32_t web_video_generation() { return uint32_t(pc::machine().video_generation()); }
 EMSCRIPTEN_KEEPALIVE int web_picture_width() { return face.frame.width; }
 EMSCRIPTEN_KEEPALIVE int web_picture_height() { return face.frame.height; }
 EMSCRIPTEN_KEEPALIVE int web_text_mode() { return pc::machine().mode() == pc::MODE_TEXT; }
@@ -145,7 +146,6 @@ EMSCRIPTEN_KEEPALIVE void web_mouse(int px, int py, int canvas_w, int canvas_h, 
   const int pressed = (buttons & 3) & ~l.physical;
   if (pressed) {
     l.held |= pressed;
-    l.pressed_us = m.now_us();
     l.reads = 0;
   }
   l.physical = buttons & 3;
