@@ -22,9 +22,9 @@ namespace {
 constexpr size_t KEY_BUFFER = 15;
 constexpr int AUDIO_CHUNK = 8192;
 
-// A click that fewer of the program's mouse reads have seen is held down
-// for it until they have (as the headless machine's scripted click is).
-constexpr int CLICK_HOLD_READS = 2;
+// A click is held down for the program until this many of its mouse reads
+// have seen it (as the headless machine's scripted click is).
+constexpr int CLICK_HOLD_READS = 1;
 
 struct MouseLatch {
   int physical = 0;       // the buttons as the page reports them
@@ -50,10 +50,9 @@ struct Face {
 };
 Face face;
 
-// A press stays down for the program until two of its mouse reads have seen
+// A press stays down for the program until one of its mouse reads has seen
 // it: the page delivers input only between the program's turns, and a quick
-// click could otherwise come and go between two reads, or be seen by a
-// single read that does not act on it.
+// click could otherwise come and go between two reads.
 void on_poll(pc::PollKind kind) {
   if (kind != pc::PollKind::Mouse) return;
   MouseLatch& l = face.latch;

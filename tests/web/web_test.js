@@ -124,11 +124,13 @@ async function pagePoint(page, x, y, modeW, modeH) {
   );
 }
 
+// A click as quick as the headless machine's: the page holds the press
+// until one of the program's mouse reads has seen it, and lets it go at the
+// next, so the program sees it as the headless machine's script gives it.
 async function click(page, x, y) {
   const p = await pagePoint(page, x, y, 640, 480);
   await page.mouse.move(p.x, p.y);
   await page.mouse.down();
-  await sleep(20);  // a quick click
   await page.mouse.up();
 }
 
@@ -372,6 +374,51 @@ test("the computer thinks in the page without blocking it", { timeout: 600000 },
         got.map((g, i) => [KEY_CASES[i][0], KEY_CASES[i][2], g]),
         KEY_CASES.map((c) => [c[0], c[2], c[3]])
       );
+    });
+
+    await t.test("the picture keeps 4:3, whole-factor enlarged, as the page resizes", async () => {
+      for (const [w, h] of [
+        [1000, 780],
+        [1500, 700],
+        [500, 900],
+      ]) {
+        await page.setViewport({ width: w, height: h });
+        await sleep(400);
+        const c = await page.evaluate(() => {
+          const canvas = document.getElementById("canvas");
+          const r = canvas.getBoundingClientRect();
+          const s = document.getElementById("screen").getBoundingClientRect();
+          return { w: r.width, h: r.height, bw: canvas.width, bh: canvas.height, sw: s.width, sh: s.height };
+        });
+        const where = `${w} x ${h}: ${JSON.stringify(c)}`;
+        assert.ok(Math.abs(c.w * 3 - c.h * 4) <= 4, `4:3 at ${where}`);
+        assert.ok(Math.abs(c.w - c.sw) <= 1 || Math.abs(c.h - c.sh) <= 1, `fills the box at ${where}`);
+        assert.strictEqual(c.bw % 640, 0, `whole factor across at ${where}`);
+        assert.ok(c.bw >= c.w && c.bh >= c.h, `enlarged to at least the view at ${where}`);
+      }
+      await page.setViewport({ width: 1000, height: 780 });
+    });
+
+    await t.test("Alt+Enter switches fullscreen on and off, the button on", async () => {
+      const full = () => page.evaluate(() => (document.fullscreenElement || {}).id || null);
+      const altEnter = async () => {
+        await page.keyboard.down("Alt");
+        await page.keyboard.press("Enter");
+        await page.keyboard.up("Alt");
+      };
+      await altEnter();
+      await page.waitForFunction(() => document.fullscreenElement, { timeout: 10000 });
+      assert.strictEqual(await full(), "screen");
+      await altEnter();
+      await page.waitForFunction(() => !document.fullscreenElement, { timeout: 10000 });
+      await page.click("#fullscreen");
+      await page.waitForFunction(() => document.fullscreenElement, { timeout: 10000 });
+      assert.strictEqual(await full(), "screen");
+      await altEnter();
+      await page.waitForFunction(() => !document.fullscreenElement, { timeout: 10000 });
+      // None of it reached the program: the start page still waits, in text mode.
+      await waitIdle(page);
+      assert.strictEqual((await pageFrame(page)).height, 400);
     });
 
     const cdp = await page.createCDPSession();
