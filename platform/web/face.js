@@ -123,17 +123,24 @@ var Module = typeof Module != "undefined" ? Module : {};
     var pw = Module._web_picture_width(),
       ph = Module._web_picture_height();
     if (pw <= 0 || ph <= 0) return;
-    if (placeCanvas(pw, ph) && !ptr) ptr = Module._web_picture(2);
+    // A new canvas size clears it: the whole picture again.
+    if (placeCanvas(pw, ph)) ptr = Module._web_picture(2);
     if (!ptr) return;
     if (picture.width != pw || picture.height != ph || !imageData) {
       picture.width = pw;
       picture.height = ph;
       imageData = pictureCtx.createImageData(pw, ph);
     }
-    imageData.data.set(Module.HEAPU8.subarray(ptr, ptr + pw * ph * 4));
-    pictureCtx.putImageData(imageData, 0, 0);
+    // Only the rows that changed go to the picture and the canvas.
+    var top = Module._web_dirty_top(),
+      bottom = Module._web_dirty_bottom();
+    var rows = bottom - top;
+    if (rows <= 0) return;
+    imageData.data.set(Module.HEAPU8.subarray(ptr + top * pw * 4, ptr + bottom * pw * 4), top * pw * 4);
+    pictureCtx.putImageData(imageData, 0, 0, 0, top, pw, rows);
+    var ky = canvas.height / ph;
     ctx.imageSmoothingEnabled = false;
-    ctx.drawImage(picture, 0, 0, canvas.width, canvas.height);
+    ctx.drawImage(picture, 0, top, pw, rows, 0, top * ky, canvas.width, rows * ky);
   }
 
   // The page draws only when the picture may have changed: the program's

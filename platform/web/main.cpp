@@ -41,6 +41,7 @@ struct Face {
   uint8_t last_pixels[640 * 480];
   uint32_t last_rgb[16];
   int last_width = 0, last_height = 0;
+  int dirty_top = 0, dirty_bottom = 0;
   pc::SpeakerSynth* synth = nullptr;
   int16_t samples[AUDIO_CHUNK];
   float audio_out[AUDIO_CHUNK];
@@ -81,11 +82,11 @@ pc::DomKey dom_key(const char* key, const char* code, int modifiers) {
 extern "C" {
 
 // The picture as RGBA at web_picture_width x web_picture_height, or null
-// when nothing changed since the last call. `force` 1: look again even if
-// the machine reports no change (the text cursor blinks); 2: the picture
-// whatever it is (the page has lost its copy).
+// when nothing changed since the last call; only the rows from
+// web_dirty_top to web_dirty_bottom (excluded) are new. `force` 1: look
+// again even if the machine reports no change (the text cursor blinks);
+// 2: the whole picture whatever it is (the page has lost its copy).
 EMSCRIPTEN_KEEPALIVE const uint8_t* web_picture(int force) {
-  const bool force_all = force == 2;
   pc::Machine& m = pc::machine();
   const uint64_t gen = m.video_generation();
   if (!force && gen == face.shown_generation) return nullptr;
@@ -94,25 +95,38 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* web_picture(int force) {
   const pc::Frame& f = face.frame;
   const int count = f.width * f.height;
   if (count <= 0 || count > 640 * 480) return nullptr;
-  // The text cursor's blink is asked for more often than it changes.
-  if (!force_all && f.width == face.last_width && f.height == face.last_height &&
-      std::memcmp(f.pixels.data(), face.last_pixels, size_t(count)) == 0 &&
-      std::memcmp(f.rgb, face.last_rgb, sizeof f.rgb) == 0)
-    return nullptr;
+  const bool same_shape = force != 2 && f.width == face.last_width && f.height == face.last_height &&
+                          std::memcmp(f.rgb, face.last_rgb, sizeof f.rgb) == 0;
+  int top = 0, bottom = f.height;
+  if (same_shape) {
+    // Only the rows that changed: the cursor's blink is a few rows.
+    const size_t row = size_t(f.width);
+    while (top < bottom && std::memcmp(&f.pixels[top * row], &face.last_pixels[top * row], row) == 0) ++top;
+    while (bottom > top &&
+           std::memcmp(&f.pixels[(bottom - 1) * row], &face.last_pixels[(bottom - 1) * row], row) == 0)
+      --bottom;
+    if (top == bottom) return nullptr;
+  }
   face.last_width = f.width;
   face.last_height = f.height;
-  std::memcpy(face.last_pixels, f.pixels.data(), size_t(count));
   std::memcpy(face.last_rgb, f.rgb, sizeof f.rgb);
-  uint8_t* out = face.rgba;
-  for (int i = 0; i < count; ++i, out += 4) {
-    const uint32_t c = f.rgb[f.pixels[size_t(i)] & 15];
+  const size_t first = size_t(top) * size_t(f.width), last = size_t(bottom) * size_t(f.width);
+  std::memcpy(face.last_pixels + first, f.pixels.data() + first, last - first);
+  uint8_t* out = face.rgba + first * 4;
+  for (size_t i = first; i < last; ++i, out += 4) {
+    const uint32_t c = f.rgb[f.pixels[i] & 15];
     out[0] = uint8_t(c >> 16);
     out[1] = uint8_t(c >> 8);
     out[2] = uint8_t(c);
     out[3] = 255;
   }
+  face.dirty_top = top;
+  face.dirty_bottom = bottom;
   return face.rgba;
 }
+EMSCRIPTEN_KEEPALIVE int web_dirty_top() { return face.dirty_top; }
+EMSCRIPTEN_KEEPALIVE int web_dirty_bottom() { return face.dirty_bottom; }
+
 // Changes with every change of what the screen shows.
 EMSCRIPTEN_KEEPALIVE uint32_t web_video_generation() { return uint32_t(pc::machine().video_generation()); }
 EMSCRIPTEN_KEEPALIVE int web_picture_width() { return face.frame.width; }
