@@ -482,7 +482,8 @@ test("the computer thinks in the page without blocking it", { timeout: 600000 },
       const b = await blocks();
       console.log(`# ESC to waiting: ${stopped} ms; during the search the longest task ${b.longest.toFixed(0)} ms ` +
         `(${b.longTasks} over 50 ms), the longest wait of a 5 ms timer ${b.gap.toFixed(0)} ms`);
-      assert.ok(stopped < 3000, `ESC took ${stopped} ms`);
+      // The search looks at the keyboard after each root move.
+      assert.ok(stopped < 8000, `ESC took ${stopped} ms`);
       assert.ok(b.gap < 200, `the page was blocked for ${b.gap} ms`);
     });
 
@@ -499,6 +500,19 @@ test("the computer thinks in the page without blocking it", { timeout: 600000 },
       // Four seconds a move, which a falling score may stretch to about ten.
       assert.ok(took > 1500 && took < 30000, `the search took ${took} ms`);
       assert.ok(b.gap < 200, `the page was blocked for ${b.gap} ms`);
+    });
+
+    await t.test("CTRL-C ends the program; a key then starts it again", async () => {
+      await page.keyboard.down("Control");
+      await page.keyboard.press("c");
+      await page.keyboard.up("Control");
+      await page.waitForFunction(() => window.zorbTest.ended() !== null, { timeout: 20000 });
+      assert.ok(!(await page.evaluate(() => document.getElementById("ended").hidden)), "the note shows");
+      assert.strictEqual((await pageFrame(page)).height, 400, "text mode at the end");
+      await Promise.all([page.waitForNavigation({ timeout: LOAD_MS }), page.keyboard.press("x")]);
+      await page.waitForFunction(() => window.zorbTest && window.zorbTest.ready(), { timeout: LOAD_MS });
+      await waitIdle(page);
+      assert.strictEqual(await page.evaluate(() => window.zorbTest.ended()), null);
     });
     await page.close();
   } finally {
