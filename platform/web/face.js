@@ -379,6 +379,13 @@ var Module = typeof Module != "undefined" ? Module : {};
     tones: function () {
       return Module._web_test_tones();
     },
+    toneLog: function () {
+      var n = Module._web_test_tones();
+      var p = Module._web_test_tone_data() >> 3;
+      var out = [];
+      for (var i = 0; i < n; ++i) out.push(Array.from(Module.HEAPF64.subarray(p + 3 * i, p + 3 * i + 3)));
+      return out;
+    },
     soundingBlocks: function () {
       return Module._web_test_sounding_chunks();
     },

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "platform/machine.h"
 #include "platform/pc.h"
@@ -47,6 +48,7 @@ struct Face {
   float audio_out[AUDIO_CHUNK];
   uint32_t sounding_chunks = 0;  // rendered chunks with a tone in them
   pc::Frame test_frame;
+  std::vector<pc::Tone> tones;
   char key_text[2][64];  // the page writes a key event's key and code here
 };
 Face face;
@@ -209,7 +211,16 @@ EMSCRIPTEN_KEEPALIVE int web_test_waiting() {
   pc::Machine& m = pc::machine();
   return m.keys_waiting() == 0 && m.empty_key_polls() >= 3;
 }
-EMSCRIPTEN_KEEPALIVE int web_test_tones() { return int(pc::machine().tone_log().size()); }
+// The finished tones so far; web_test_tone_data then holds start tick, end
+// tick and frequency of each.
+EMSCRIPTEN_KEEPALIVE int web_test_tones() {
+  face.tones = pc::machine().tone_log();
+  return int(face.tones.size());
+}
+EMSCRIPTEN_KEEPALIVE const double* web_test_tone_data() {
+  static_assert(sizeof(pc::Tone) == 3 * sizeof(double));
+  return reinterpret_cast<const double*>(face.tones.data());
+}
 EMSCRIPTEN_KEEPALIVE int web_test_sounding_chunks() { return int(face.sounding_chunks); }
 
 }  // extern "C"

@@ -217,6 +217,16 @@ test("the page against the headless machine", { timeout: 900000 }, async (t) => 
     await t.test("v chooses VGA; the title screen's texts and the variant keys", () => step(page, "v-chooses-vga-the-title-screen", async () => {
       await press(page, ["v"]);
       await waitIdle(page);
+      // The title's rising sweep: 22 tones of one display frame each, timed
+      // by the retrace signal, which the page's waits must not miss.
+      const log = await page.evaluate(() => window.zorbTest.toneLog());
+      const sweep = log.filter((tone, i) => i > 0 && tone[2] > log[i - 1][2]);
+      assert.ok(sweep.length >= 20, `a sweep in ${JSON.stringify(log.slice(-30))}`);
+      const first = log.indexOf(sweep[0]) - 1;
+      const ticks = log[first + 21][1] - log[first][0];
+      const expected = (22 / 60) * 18.2065;
+      console.log(`# the sweep lasted ${ticks.toFixed(2)} ticks (${expected.toFixed(2)} at 60 frames a second)`);
+      assert.ok(ticks > 0.85 * expected && ticks < 1.5 * expected, `the sweep lasted ${ticks} ticks`);
       const title = want("title");
       const f = await pageFrame(page);
       assertSame(f, title, "title text", TITLE_TEXT);
