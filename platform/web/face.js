@@ -28,11 +28,10 @@ var Module = typeof Module != "undefined" ? Module : {};
   // A rest ends at its time or at the next key or click, whichever is first.
   // The program resumes in a message's turn, not in the timer's: a timer set
   // from a timer's callback would be held back to 4 ms or more.
-  var wakers = [];
+  // The program has one rest at a time.
+  var pendingWake = null;
   function wakeRest() {
-    var w = wakers;
-    wakers = [];
-    for (var i = 0; i < w.length; ++i) w[i]();
+    if (pendingWake) pendingWake();
   }
   // Timers fire a millisecond or so late; a rest to a moment ends early by
   // the margin, and its last part passes in turns without a timer.
@@ -44,15 +43,14 @@ var Module = typeof Module != "undefined" ? Module : {};
       ms -= EARLY_MS;
     }
     return new Promise(function (resolve) {
-      var done = false;
       var timer = setTimeout(wake, ms);
       function wake() {
-        if (done) return;
-        done = true;
+        if (pendingWake !== wake) return;
+        pendingWake = null;
         clearTimeout(timer);
         inTurn(resolve);
       }
-      wakers.push(wake);
+      pendingWake = wake;
     });
   };
   Module.zorbEnded = function (status) {

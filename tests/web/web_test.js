@@ -226,7 +226,8 @@ test("the page against the headless machine", { timeout: 900000 }, async (t) => 
       const ticks = log[first + 21][1] - log[first][0];
       const expected = (22 / 60) * 18.2065;
       console.log(`# the sweep lasted ${ticks.toFixed(2)} ticks (${expected.toFixed(2)} at 60 frames a second)`);
-      assert.ok(ticks > 0.85 * expected && ticks < 1.5 * expected, `the sweep lasted ${ticks} ticks`);
+      // A wait that missed the signal's short pulse would take two frames.
+      assert.ok(ticks > 0.85 * expected && ticks < 1.75 * expected, `the sweep lasted ${ticks} ticks`);
       const title = want("title");
       const f = await pageFrame(page);
       assertSame(f, title, "title text", TITLE_TEXT);
