@@ -266,7 +266,8 @@ test("the page against the headless machine", { timeout: 900000 }, async (t) => 
     await t.test("the speaker's tones reached the page's sound", () => step(page, "the-speaker-s-tones-reached-th", async () => {
       assert.ok((await page.evaluate(() => window.zorbTest.tones())) > 5, "tones played");
       assert.strictEqual(await page.evaluate(() => window.zorbTest.audioState()), "running");
-      assert.ok((await page.evaluate(() => window.zorbTest.soundingBlocks())) > 0, "sound blocks with a tone");
+      // The sound card's blocks are filled a little after the tones.
+      await page.waitForFunction(() => window.zorbTest.soundingBlocks() > 0, { timeout: 10000 });
     }));
 
     await t.test("ESC twice leads to the closing pages", () => step(page, "esc-twice-leads-to-the-closing", async () => {
