@@ -130,8 +130,9 @@ async function pagePoint(page, x, y, modeW, modeH) {
 async function click(page, x, y) {
   const p = await pagePoint(page, x, y, 640, 480);
   await page.mouse.move(p.x, p.y);
-  await page.mouse.down();
-  await page.mouse.up();
+  // Both go to the page at once, so the program cannot act on the press
+  // before the release is on its way too.
+  await Promise.all([page.mouse.down(), page.mouse.up()]);
 }
 
 async function press(page, keys) {
