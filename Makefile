@@ -2,10 +2,12 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
+WEB_BUILD  ?= build-web
+WEB_PORT   ?= 8080
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 
-.PHONY: all deps build play test test-asan test-tsan ci clean install package
+.PHONY: all deps build play test test-asan test-tsan ci clean install package web serve-web test-web
 
 all: build
 
@@ -45,7 +47,30 @@ test-tsan: deps
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target platform_tests
 	cd $(TSAN_BUILD) && ctest --output-on-failure -L platform
 
-ci: test test-asan test-tsan
+# The game in a browser page (emscripten): $(WEB_BUILD)/ holds index.html, the
+# program's .js and .wasm, and the engine bench's page in bench/. Emscripten's
+# tools find their JavaScript modules through Debian's NODE_PATH also when the
+# machine's node is another one.
+EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
+
+$(WEB_BUILD)/CMakeCache.txt:
+	$(EMSCRIPTEN_ENV) emcmake cmake -S platform/web -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release
+
+web: deps $(WEB_BUILD)/CMakeCache.txt
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Local play at http://127.0.0.1:$(WEB_PORT)/ (any static web server will do).
+serve-web: web
+	node tests/web/serve.js $(WEB_BUILD) $(WEB_PORT)
+
+# The page in headless Chromium against the headless machine's pictures.
+tests/web/node_modules/.package-lock.json: tests/web/package-lock.json
+	cd tests/web && npm ci --no-audit --no-fund
+
+test-web: build web tests/web/node_modules/.package-lock.json
+	ZORB_WEB_DIR=$(abspath $(WEB_BUILD)) ZORB_HEADLESS=$(abspath $(BUILD))/bin/zorb-headless node tests/web/web_test.js
+
+ci: test test-web test-asan test-tsan
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(WEB_BUILD)

@@ -8,6 +8,9 @@
 #include <thread>
 
 #include "platform/pc.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/host.h"
+#endif
 
 namespace pc {
 
@@ -25,8 +28,13 @@ constexpr int64_t TIGHT_GAP_NS = 10'000;
 // Polls of such a loop before the machine lets the processor rest.
 constexpr uint32_t TIGHT_POLLS_BEFORE_REST = 16;
 // Longest rest of a loop that polls input or the tick count: short, so that
-// a computation mistaken for such a loop loses little.
+// a computation mistaken for such a loop loses little. In a browser page,
+// where input ends a rest at once, it may last up to the next tick.
+#ifdef __EMSCRIPTEN__
+constexpr int64_t INPUT_REST_US = 60'000;
+#else
 constexpr int64_t INPUT_REST_US = 2'000;
+#endif
 // How far an input poll moves the script clock.
 constexpr int64_t SCRIPT_INPUT_STEP_US = 100;
 // How far a tick or status read moves it when the loop may see a change at
@@ -146,6 +154,9 @@ void Machine::check_stop() {
 // new, instead of spinning.
 void Machine::poll_point(PollKind kind) {
   check_stop();
+#ifdef __EMSCRIPTEN__
+  web::yield_if_due();
+#endif
   if (poll_hook_ && !in_hook_) {
     in_hook_ = true;
     poll_hook_(kind);
@@ -208,16 +219,23 @@ void Machine::rest(PollKind kind) {
   } else {
     wake = std::min(next_tick_edge(now), now + INPUT_REST_US);
   }
-  sleep_until_input(wake);
+  sleep_until_input(wake, kind == PollKind::Retrace);
   last_poll_real_ns_ = host_ns();
 }
 
 // The one place where the program's thread sleeps while it waits.
-void Machine::sleep_until_input(int64_t wake_us) {
+void Machine::sleep_until_input(int64_t wake_us, bool for_retrace) {
+#ifdef __EMSCRIPTEN__
+  // In a page the rest is the page's turn; input that arrives ends it early.
+  if (!input_event_) web::rest(double(wake_us - now_us()) / 1000.0, for_retrace);
+  input_event_ = false;
+#else
+  (void)for_retrace;
   std::unique_lock lock(input_mutex_);
   auto deadline = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(start_ns_ + wake_us * 1000));
   input_cv_.wait_until(lock, deadline, [&] { return input_event_ || stop_.load(std::memory_order_relaxed); });
   input_event_ = false;
+#endif
 }
 
 // ---- the retrace bit as the program reads it ----------------------------------

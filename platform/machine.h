@@ -164,7 +164,7 @@ class Machine {
   void poll_point(PollKind kind);
   void advance_script_clock(PollKind kind);
   void rest(PollKind kind);
-  void sleep_until_input(int64_t wake_us);
+  void sleep_until_input(int64_t wake_us, bool for_retrace);
   // The status bit as a read at t_us reports it (see api_port_in).
   bool read_retrace_bit(int64_t t_us);
   bool retrace_change_to_see(int64_t t_us) const;

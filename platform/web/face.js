@@ -1,0 +1,397 @@
+// The page's side of the emulated PC: the canvas, the keyboard, the mouse,
+// the speaker and the program's waits. Bound into the program's .js before
+// the runtime, so `Module` is the runtime's own object.
+var Module = typeof Module != "undefined" ? Module : {};
+
+(function () {
+  "use strict";
+
+  // ---- the program's waits ------------------------------------------------
+
+  // A turn for the page with no delay: a message to ourselves runs after the
+  // input, timers and drawing that are due (setTimeout(0) would wait 4 ms).
+  var channel = new MessageChannel();
+  var turnQueue = [];
+  channel.port1.onmessage = function () {
+    var r = turnQueue.shift();
+    if (r) r();
+  };
+  function inTurn(resolve) {
+    turnQueue.push(resolve);
+    channel.port2.postMessage(0);
+  }
+  Module.zorbYield = function () {
+    lookAtMachine();
+    return new Promise(inTurn);
+  };
+
+  // A rest ends at its time or at the next key or click, whichever is first.
+  // The program resumes in a message's turn, not in the timer's: a timer set
+  // from a timer's callback would be held back to 4 ms or more.
+  // The program has one rest at a time.
+  var pendingWake = null;
+  function wakeRest() {
+    if (pendingWake) pendingWake();
+  }
+  // Timers fire a millisecond or so late; a rest to a moment ends early by
+  // the margin, and its last part passes in turns without a timer.
+  var EARLY_MS = 2;
+  Module.zorbRest = function (ms, toTheMoment) {
+    lookAtMachine();
+    if (toTheMoment) {
+      if (ms <= EARLY_MS) return Module.zorbYield();
+      ms -= EARLY_MS;
+    }
+    return new Promise(function (resolve) {
+      var timer = setTimeout(wake, ms);
+      function wake() {
+        if (pendingWake !== wake) return;
+        pendingWake = null;
+        clearTimeout(timer);
+        inTurn(resolve);
+      }
+      pendingWake = wake;
+    });
+  };
+  Module.zorbEnded = function (status) {
+    ended = true;
+    endedStatus = status;
+    var note = document.getElementById("ended");
+    if (note) note.hidden = false;
+  };
+
+  var ended = false;
+  var endedStatus = null;
+  var ready = false;
+
+  // ---- picture ------------------------------------------------------------
+
+  var screen, canvas, ctx, picture, pictureCtx, imageData;
+  var needRedraw = true;
+  var lastDraw = 0;
+  var pointerShown = true;
+  var layout = { w: 0, h: 0, pw: 0, ph: 0 };
+
+  // The largest centred 4:3 rectangle, as the window's fit.
+  function fit(w, h) {
+    w = Math.max(w, 1);
+    h = Math.max(h, 1);
+    var vw = w,
+      vh = Math.floor((w * 3) / 4);
+    if (vh > h) {
+      vh = h;
+      vw = Math.floor((h * 4) / 3);
+    }
+    return { x: Math.floor((w - vw) / 2), y: Math.floor((h - vh) / 2), w: vw, h: vh };
+  }
+
+  // The screen box in device pixels.
+  function screenSize() {
+    var rect = screen.getBoundingClientRect();
+    var dpr = window.devicePixelRatio || 1;
+    return { rect: rect, dpr: dpr, w: Math.max(1, Math.round(rect.width * dpr)), h: Math.max(1, Math.round(rect.height * dpr)) };
+  }
+
+  // The picture is enlarged by whole factors, nearest neighbour, to at least
+  // the view's size in the canvas, and the canvas is shown at the exact 4:3
+  // view, which the browser reduces smoothly: crisp pixels, and the 200-line
+  // mode's rows stay even, as in the window. The reduction is the
+  // compositor's work, off the page's thread.
+  function placeCanvas(pw, ph) {
+    var s = screenSize();
+    if (s.w == layout.w && s.h == layout.h && pw == layout.pw && ph == layout.ph) return false;
+    layout = { w: s.w, h: s.h, pw: pw, ph: ph };
+    var view = fit(s.w, s.h);
+    var kx = Math.max(1, Math.ceil(view.w / pw)),
+      ky = Math.max(1, Math.ceil(view.h / ph));
+    canvas.width = pw * kx;
+    canvas.height = ph * ky;
+    canvas.style.left = view.x / s.dpr + "px";
+    canvas.style.top = view.y / s.dpr + "px";
+    canvas.style.width = view.w / s.dpr + "px";
+    canvas.style.height = view.h / s.dpr + "px";
+    return true;
+  }
+
+  function draw(now) {
+    var force = needRedraw || (Module._web_text_mode() && now - lastDraw > 80);
+    needRedraw = false;
+    if (force) lastDraw = now;
+    var ptr = Module._web_picture(force ? 1 : 0);
+    var pw = Module._web_picture_width(),
+      ph = Module._web_picture_height();
+    if (pw <= 0 || ph <= 0) return;
+    // A new canvas size clears it: the whole picture again.
+    if (placeCanvas(pw, ph)) ptr = Module._web_picture(2);
+    if (!ptr) return;
+    if (picture.width != pw || picture.height != ph || !imageData) {
+      picture.width = pw;
+      picture.height = ph;
+      imageData = pictureCtx.createImageData(pw, ph);
+    }
+    // Only the rows that changed go to the picture and the canvas.
+    var top = Module._web_dirty_top(),
+      bottom = Module._web_dirty_bottom();
+    var rows = bottom - top;
+    if (rows <= 0) return;
+    imageData.data.set(Module.HEAPU8.subarray(ptr + top * pw * 4, ptr + bottom * pw * 4), top * pw * 4);
+    pictureCtx.putImageData(imageData, 0, 0, 0, top, pw, rows);
+    var ky = canvas.height / ph;
+    ctx.imageSmoothingEnabled = false;
+    ctx.drawImage(picture, 0, top, pw, rows, 0, top * ky, canvas.width, rows * ky);
+  }
+
+  // The page draws only when the picture may have changed: the program's
+  // turns look at the machine's change count, and in text mode a timer asks
+  // for the cursor's blink. (A drawing callback at every display frame would
+  // cost the page more than the program's waiting does.)
+  var drawRequested = false;
+  var shownGeneration = -1;
+  function requestDraw() {
+    if (drawRequested) return;
+    drawRequested = true;
+    requestAnimationFrame(frame);
+  }
+  function frame(now) {
+    drawRequested = false;
+    if (!ready) return;
+    shownGeneration = Module._web_video_generation();
+    draw(now);
+  }
+  function lookAtMachine() {
+    if (!ready || ended || !screen) return;
+    if (needRedraw || Module._web_video_generation() !== shownGeneration) requestDraw();
+    var show = !!Module._web_pointer_visible();
+    if (show != pointerShown) {
+      screen.style.cursor = show ? "default" : "none";
+      pointerShown = show;
+    }
+  }
+  setInterval(function () {
+    if (ready && !ended && Module._web_text_mode()) requestDraw();
+  }, 100);
+
+  // ---- sound --------------------------------------------------------------
+
+  var audio = null;
+  var AUDIO_BLOCK = 2048;
+  // Browsers let a page sound only after the user's first key or click.
+  function startAudio() {
+    if (audio || !ready) {
+      if (audio && audio.state == "suspended") audio.resume();
+      return;
+    }
+    var Ctx = window.AudioContext || window.webkitAudioContext;
+    if (!Ctx) return;
+    try {
+      audio = new Ctx();
+    } catch (e) {
+      return;
+    }
+    Module._web_audio_start(audio.sampleRate);
+    var node = audio.createScriptProcessor(AUDIO_BLOCK, 0, 1);
+    node.onaudioprocess = function (e) {
+      var out = e.outputBuffer.getChannelData(0);
+      var ptr = Module._web_audio_render(out.length);
+      if (ptr) out.set(Module.HEAPF32.subarray(ptr >> 2, (ptr >> 2) + out.length));
+      else out.fill(0);
+    };
+    node.connect(audio.destination);
+    Module.zorbAudioNode = node;  // kept from the garbage collector
+    if (audio.state == "suspended") audio.resume();
+  }
+
+  // ---- keyboard -----------------------------------------------------------
+
+  function toggleFullscreen() {
+    var box = screen;
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+      return;
+    }
+    var p = box.requestFullscreen ? box.requestFullscreen() : null;
+    // In fullscreen the keyboard lock lets the game have ESC and the keys
+    // the browser keeps for itself otherwise (Ctrl+T, Ctrl+W, Ctrl+N).
+    if (p && p.then && navigator.keyboard && navigator.keyboard.lock) {
+      p.then(function () {
+        navigator.keyboard.lock().catch(function () {});
+      }).catch(function () {});
+    }
+  }
+
+  // Calls fn(key, code, modifiers) with the texts in the program's buffers.
+  // (The runtime's ccall would hand back a promise while the program rests.)
+  var encoder = new TextEncoder();
+  function putText(which, text) {
+    var ptr = Module._web_key_text(which);
+    var bytes = encoder.encode(text);
+    if (bytes.length > 63) bytes = new Uint8Array(0);
+    Module.HEAPU8.set(bytes, ptr);
+    Module.HEAPU8[ptr + bytes.length] = 0;
+    return ptr;
+  }
+  function callKey(fn, key, code, mods) {
+    return fn(putText(0, key), putText(1, code), mods);
+  }
+
+  function modifiers(e) {
+    var alt_graph = e.getModifierState && e.getModifierState("AltGraph");
+    return (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.shiftKey ? 4 : 0) | (e.metaKey ? 8 : 0) | (alt_graph ? 16 : 0);
+  }
+
+  function onKeyDown(e) {
+    if (!ready) return;
+    startAudio();
+    if (ended) {
+      location.reload();
+      return;
+    }
+    if ((e.key == "Enter" || e.code == "NumpadEnter") && e.altKey) {
+      e.preventDefault();
+      if (!e.repeat) toggleFullscreen();
+      return;
+    }
+    if (e.isComposing) return;
+    if (callKey(Module._web_key, e.key || "", e.code || "", modifiers(e))) {
+      e.preventDefault();
+      wakeRest();
+    }
+  }
+
+  // ---- mouse --------------------------------------------------------------
+
+  var buttons = 0;
+  // The pointer through the letterbox: positions on the black bars are
+  // clamped to the picture's edge, as in the window.
+  function sendMouse(e) {
+    var s = screenSize();
+    var px = Math.floor((e.clientX - s.rect.left) * s.dpr);
+    var py = Math.floor((e.clientY - s.rect.top) * s.dpr);
+    Module._web_mouse(px, py, s.w, s.h, buttons);
+    wakeRest();
+  }
+  function buttonBit(e) {
+    return e.button == 0 ? 1 : e.button == 2 ? 2 : 0;
+  }
+  function onMouseDown(e) {
+    if (!ready) return;
+    startAudio();
+    if (ended) {
+      location.reload();
+      return;
+    }
+    buttons |= buttonBit(e);
+    sendMouse(e);
+    screen.focus();
+    e.preventDefault();
+  }
+  function onMouseUp(e) {
+    if (!ready) return;
+    buttons &= ~buttonBit(e);
+    sendMouse(e);
+  }
+  function onMouseMove(e) {
+    if (!ready) return;
+    sendMouse(e);
+  }
+
+  // ---- start ----------------------------------------------------------------
+
+  function setUp() {
+    screen = document.getElementById("screen");
+    canvas = document.getElementById("canvas");
+    ctx = canvas.getContext("2d", { alpha: false });
+    picture = document.createElement("canvas");
+    pictureCtx = picture.getContext("2d");
+    window.addEventListener("keydown", onKeyDown, true);
+    screen.addEventListener("mousedown", onMouseDown);
+    window.addEventListener("mouseup", onMouseUp);
+    screen.addEventListener("mousemove", onMouseMove);
+    screen.addEventListener("contextmenu", function (e) {
+      e.preventDefault();
+    });
+    window.addEventListener("resize", function () {
+      needRedraw = true;
+      requestDraw();
+    });
+    document.addEventListener("fullscreenchange", function () {
+      needRedraw = true;
+      requestDraw();
+    });
+    var button = document.getElementById("fullscreen");
+    if (button)
+      button.addEventListener("click", function () {
+        startAudio();
+        toggleFullscreen();
+        button.blur();
+        screen.focus();
+      });
+    screen.focus();
+  }
+
+  Module.onRuntimeInitialized = function () {
+    ready = true;
+    requestDraw();
+  };
+  Module.print = function (text) {
+    console.log(text);
+  };
+  Module.printErr = function (text) {
+    console.warn(text);
+  };
+  if (document.readyState == "loading") document.addEventListener("DOMContentLoaded", setUp);
+  else setUp();
+
+  // ---- for the browser test -------------------------------------------------
+
+  // The emulated picture (colour indices and the 16 colours), the waiting
+  // state, and what the speaker did.
+  function base64(bytes) {
+    var parts = [];
+    for (var i = 0; i < bytes.length; i += 0x8000)
+      parts.push(String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000)));
+    return btoa(parts.join(""));
+  }
+  window.zorbTest = {
+    ready: function () {
+      return ready;
+    },
+    ended: function () {
+      return ended ? endedStatus : null;
+    },
+    frame: function () {
+      var ptr = Module._web_test_frame();
+      var w = Module._web_test_frame_width(),
+        h = Module._web_test_frame_height();
+      var rgbPtr = Module._web_test_frame_rgb() >> 2;
+      return {
+        width: w,
+        height: h,
+        pixels: base64(Module.HEAPU8.subarray(ptr, ptr + w * h)),
+        rgb: Array.from(Module.HEAPU32.subarray(rgbPtr, rgbPtr + 16)),
+      };
+    },
+    waiting: function () {
+      return !!Module._web_test_waiting();
+    },
+    tones: function () {
+      return Module._web_test_tones();
+    },
+    toneLog: function () {
+      var n = Module._web_test_tones();
+      var p = Module._web_test_tone_data() >> 3;
+      var out = [];
+      for (var i = 0; i < n; ++i) out.push(Array.from(Module.HEAPF64.subarray(p + 3 * i, p + 3 * i + 3)));
+      return out;
+    },
+    soundingBlocks: function () {
+      return Module._web_test_sounding_chunks();
+    },
+    mapKey: function (key, code, modifiers) {
+      return callKey(Module._web_test_map_key, key, code, modifiers);
+    },
+    audioState: function () {
+      return audio ? audio.state : "none";
+    },
+  };
+})();

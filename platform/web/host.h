@@ -1,0 +1,24 @@
+// What the machine asks of a browser page, which has one thread shared with
+// the page itself: the program's waits hand the page its turn instead of
+// blocking it, and the end of the program leaves the page standing.
+#pragma once
+
+#include <cstdint>
+
+namespace pc::web {
+
+// Gives the page its turn when the program has run for a while without one,
+// so that drawing, input and sound go on while the computer thinks.
+void yield_if_due();
+
+// Lets the page run for `ms` milliseconds, or less when a key or a click
+// arrives in the meantime. `to_the_moment`: the program waits for a short
+// signal (the display's retrace), which a browser timer firing late would
+// miss, so the page wakes it a little early.
+void rest(double ms, bool to_the_moment);
+
+// Tells the page that the program has ended and never returns: the picture
+// stays as the program left it.
+[[noreturn]] void end_program(int status);
+
+} // namespace pc::web
