@@ -42,6 +42,19 @@ const uint16_t CP437_UNICODE[256] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+long next_code_point(const unsigned char*& s, const unsigned char* end) {
+  uint32_t cp = *s++;
+  const int extra = cp >= 0xF0 ? 3 : cp >= 0xE0 ? 2 : cp >= 0xC0 ? 1 : 0;
+  if (extra) cp &= 0x3Fu >> extra;
+  const unsigned char* p = s;
+  for (int i = 0; i < extra; ++i) {
+    if (p == end || (*p & 0xC0) != 0x80) return -1;
+    cp = (cp << 6) | (*p++ & 0x3Fu);
+  }
+  s = p;
+  return long(cp);
+}
+
 int cp437_from_unicode(uint32_t code_point) {
   if (code_point < 0x80) return int(code_point);
   for (int c = 1; c < 256; ++c)

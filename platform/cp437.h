@@ -12,4 +12,9 @@ extern const uint16_t CP437_UNICODE[256];
 // points below 0x80 map to themselves.
 int cp437_from_unicode(uint32_t code_point);
 
+// Decodes the UTF-8 character at `s`, which must lie before `end`, and moves
+// `s` past it. Returns its code point, or -1 for a sequence that is cut short
+// or malformed (then `s` stands after its first byte).
+long next_code_point(const unsigned char*& s, const unsigned char* end);
+
 } // namespace pc

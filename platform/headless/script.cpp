@@ -34,16 +34,12 @@ bool parse_int(const std::string& s, int& out) {
 // Decodes UTF-8 text into characters of the PC set; false on a character the
 // set does not have.
 bool text_keys(const std::string& s, std::vector<PcKey>& keys) {
-  for (size_t i = 0; i < s.size();) {
-    unsigned char b = static_cast<unsigned char>(s[i++]);
-    uint32_t cp = b;
-    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-    if (extra) cp = b & (0x3F >> extra);
-    for (; extra > 0; --extra) {
-      if (i >= s.size()) return false;
-      cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-    }
-    int c = cp437_from_unicode(cp);
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const auto* end = p + s.size();
+  while (p < end) {
+    const long cp = next_code_point(p, end);
+    if (cp < 0) return false;
+    const int c = cp437_from_unicode(uint32_t(cp));
     if (c <= 0) return false;
     keys.push_back({uint8_t(c), 0});
   }

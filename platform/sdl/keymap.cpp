@@ -1,5 +1,7 @@
 #include "platform/sdl/keymap.h"
 
+#include <cstring>
+
 #include "platform/cp437.h"
 
 namespace pc {
@@ -79,12 +81,10 @@ int map_key_down(SDL_Keycode key, SDL_Scancode scan, uint16_t mod, PcKey* out) {
 int map_text_input(const char* utf8, PcKey* out, int max) {
   int n = 0;
   const auto* s = reinterpret_cast<const unsigned char*>(utf8);
-  while (*s && n < max) {
-    uint32_t cp = *s++;
-    int extra = cp >= 0xF0 ? 3 : cp >= 0xE0 ? 2 : cp >= 0xC0 ? 1 : 0;
-    if (extra) cp &= 0x3F >> extra;
-    for (; extra > 0 && *s; --extra) cp = (cp << 6) | (*s++ & 0x3F);
-    int c = cp437_from_unicode(cp);
+  const auto* end = s + std::strlen(utf8);
+  while (s < end && n < max) {
+    const long cp = next_code_point(s, end);
+    const int c = cp < 0 ? -1 : cp437_from_unicode(uint32_t(cp));
     if (c > 0 && c != 127) out[n++] = {uint8_t(c), 0};
   }
   return n;

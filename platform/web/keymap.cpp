@@ -30,15 +30,10 @@ constexpr Named NAMED[] = {
 // The one code point of `s` in UTF-8, or -1 when it holds none or several.
 long single_code_point(const char* s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s);
-  if (!*p) return -1;
-  uint32_t cp = *p++;
-  const int extra = cp >= 0xF0 ? 3 : cp >= 0xE0 ? 2 : cp >= 0xC0 ? 1 : 0;
-  if (extra) cp &= 0x3Fu >> extra;
-  for (int i = 0; i < extra; ++i) {
-    if ((*p & 0xC0) != 0x80) return -1;
-    cp = (cp << 6) | (*p++ & 0x3Fu);
-  }
-  return *p ? -1 : long(cp);
+  const auto* end = p + std::strlen(s);
+  if (p == end) return -1;
+  const long cp = next_code_point(p, end);
+  return p == end ? cp : -1;
 }
 
 // Ctrl with a letter of the user's layout, or with the key at a letter's

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/scratch_dir.h"
 #include "tests/tools/engine_tool_run.h"
 
 namespace {
@@ -71,10 +72,7 @@ void expect_programs_run(const fs::path& bin) {
 class Installed : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zorb_install_" + std::to_string(getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = fresh_scratch_dir("zorb_install");
   }
   void TearDown() override { fs::remove_all(dir_); }
   fs::path install() {

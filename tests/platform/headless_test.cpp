@@ -10,6 +10,7 @@
 #include "platform/headless/headless.h"
 #include "platform/headless/script.h"
 #include "platform/pc.h"
+#include "tests/scratch_dir.h"
 
 namespace {
 
@@ -107,12 +108,7 @@ int echo_program() {
 class Headless : public ::testing::Test {
  protected:
   void SetUp() override {
-    // One folder per process and test, so that test runs side by side do not meet.
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zorb_headless_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    dir_ = fresh_scratch_dir("zorb_headless");
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   int run(const std::string& script, std::string& error) {

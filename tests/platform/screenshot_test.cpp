@@ -12,6 +12,7 @@
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "platform/sdl/screenshot.h"
+#include "tests/scratch_dir.h"
 
 namespace {
 
@@ -28,9 +29,7 @@ std::string file_bytes(const fs::path& path) {
 class Screenshot : public ::testing::Test {
  protected:
   void SetUp() override {
-    home_ = fs::temp_directory_path() / ("zorb_screenshot_" + std::to_string(getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(home_);
+    home_ = fresh_scratch_dir("zorb_screenshot");
     fs::create_directories(home_ / ".config");
     for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_PICTURES_DIR"}) {
       const char* v = std::getenv(name);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/scratch_dir.h"
 #include "tests/tools/engine_tool_run.h"
 
 namespace {
@@ -79,10 +80,7 @@ TEST(Programs, EngineBenchHelpAndVersion) {
 class HeadlessProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zorb_headless_program_" + std::to_string(getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = fresh_scratch_dir("zorb_headless_program");
   }
   void TearDown() override { fs::remove_all(dir_); }
   ToolRun play(const std::string& script) {
