@@ -15,17 +15,12 @@ inline constexpr int BEST_LINE_SIZE = 16;       // rows and columns of best_line
 inline constexpr int16_t IQ_CEILING = 20000;    // see iterative_deepening
 inline constexpr uint32_t CLOCK_CHECK_INTERVAL = 4096;
 
-// What a node or a move saves before it descends and restores afterwards.
+// What the rest of the engine reads of a ply: the node's list as the search
+// began its moves, and the move under way.
 struct PlyFrame {
   Side side_to_move;
   int16_t move_count;
-  int16_t effort;
-  int16_t positional_score;
   int16_t capture_found;
-  int16_t piece_count[4];  // BLACK_MAN, BLACK_KING, WHITE_MAN, WHITE_KING
-  int16_t alpha, beta;
-  int16_t mover;           // code of the piece moved at this ply
-  int16_t captured;        // code of the piece it took, 0 for none
   int16_t index;           // the move's index in the node's list
   uint8_t path_key;        // move_key of the move made at this ply
 };
