@@ -192,8 +192,21 @@ int16_t try_moves(NodeState n, int16_t count, int16_t capture_found, int16_t alp
   const Side other = opponent(side);
   const int16_t q = int16_t(p + 1);
 
+  // Where the values left to try never rise (never fall, for Black) the
+  // selection keeps each in place, so it is skipped. The values after the
+  // move being tried do not change while it is searched.
+  auto ordered_from = [&](int16_t first) {
+    for (int16_t j = int16_t(first + 1); j <= count; ++j)
+      if (white_to_move ? order_list[j] > order_list[j - 1] : order_list[j] < order_list[j - 1]) return false;
+    return true;
+  };
+  bool ordered = ordered_from(1);
   for (int16_t i = 1; i <= count; ++i) {
-    bring_best_forward(from_list, step_list, order_list, i, count, white_to_move);
+    if (!ordered) {
+      bring_best_forward(from_list, step_list, order_list, i, count, white_to_move);
+      // Usually a killer or a remembered move went first and the rest tie.
+      if (i == 1) ordered = ordered_from(2);
+    }
     const Square f = from_list[i];
     const int16_t s = step_list[i];
     const int16_t mover = board[f];
@@ -354,7 +367,8 @@ int16_t node_after_listing(NodeState n, int16_t alpha, int16_t beta) {
   const int16_t capture_found = m.capture_found;
   const int16_t opponent_pieces = side == WHITE ? black : white;
   if (capture_found && m.move_count >= 2 && walk_could_overflow(p, opponent_pieces)) return leaf_by_depth_guard();
-  if (capture_found) keep_best_captures();
+  // A lone capture needs no choosing (keep_best_captures leaves it too).
+  if (capture_found && m.move_count >= 2) keep_best_captures();
 
   if (p > 1 && capture_found && opponent_pieces == 1) return leave(win_for(side, p));
   if (variant.game_type == KING_RACE) {
