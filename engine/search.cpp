@@ -78,7 +78,12 @@ struct NodeState {
   int16_t positional_score;
 };
 
-int16_t node_after_listing(NodeState n, int16_t alpha, int16_t beta);
+// Six words in six registers.
+int16_t node_after_listing(int16_t p, Side side, int16_t effort, int16_t positional_score, int16_t alpha,
+                           int16_t beta);
+inline int16_t node_after_listing(NodeState n, int16_t alpha, int16_t beta) {
+  return node_after_listing(n.p, n.side, n.effort, n.positional_score, alpha, beta);
+}
 int16_t try_moves(NodeState n, int16_t count, int16_t capture_found, int16_t alpha, int16_t beta,
                   bool extend_first);
 
@@ -110,7 +115,7 @@ int16_t try_moves(NodeState n, int16_t count, int16_t capture_found, int16_t alp
   SearchState& st = search;
   const EngineSettings& es = engine_settings;
   const int16_t p = n.p;
-  if (st.positions_evaluated >= st.next_clock_check && st.clock_armed) {
+  if (st.clock_armed && st.positions_evaluated >= st.next_clock_check) {
     check_clock_in_tree();
     if (st.abort_state) return 0;
   }
@@ -210,7 +215,8 @@ int16_t try_moves(NodeState n, int16_t count, int16_t capture_found, int16_t alp
     const Square f = from_list[i];
     const int16_t s = step_list[i];
     const int16_t mover = board[f];
-    frame.path_key = uint8_t(move_key(f, s));
+    // The path table reads the keys of its plies only.
+    if (p <= es.hash_depth) frame.path_key = uint8_t(move_key(f, s));
     board[f] = EMPTY;
     const Square to = Square(f + s);
     NodeState child{q, other, n.effort, n.positional_score};
@@ -355,12 +361,12 @@ void save_node_frame(int16_t p, Side side) {
 }
 
 // The node once its list stands: moves.move_count, moves.capture_found.
-int16_t node_after_listing(NodeState n, int16_t alpha, int16_t beta) {
+[[gnu::hot]] int16_t node_after_listing(const int16_t p, const Side side, int16_t effort, int16_t positional_score,
+                                        int16_t alpha, int16_t beta) {
   SearchState& st = search;
   const EngineSettings& es = engine_settings;
   MoveList& m = moves;
-  const int16_t p = n.p;
-  const Side side = n.side;
+  NodeState n{p, side, effort, positional_score};
   const int16_t* count = position.piece_count;
   const int16_t white = int16_t(count[WHITE_MAN] + count[WHITE_KING]);
   const int16_t black = int16_t(count[BLACK_MAN] + count[BLACK_KING]);
