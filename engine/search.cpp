@@ -134,6 +134,10 @@ int16_t try_moves(NodeState n, int16_t count, int16_t capture_found, int16_t alp
   return evaluate();
 }
 
+// What the loop knows of the order values of a list: the move generator
+// writes them as 0, and the killer raises one of them.
+enum class Orders { TIED, ONE_RAISED, ANY };
+
 // Brings the best-ordered of moves i to count to position i.
 [[gnu::always_inline]] inline void bring_best_forward(int16_t* from, int16_t* step, int16_t* order, int16_t i,
                                                       int16_t count, bool white) {
@@ -158,7 +162,7 @@ int16_t try_moves(NodeState n, int16_t count, int16_t capture_found, int16_t alp
 // or 0 with abort_state set. Leaves the board, the counts, the side to
 // move, the ply and the list starts and count as it found them.
 [[gnu::always_inline]] inline int16_t moves_loop(NodeState n, int16_t count, int16_t capture_found, int16_t alpha,
-                                                 int16_t beta, bool extend_first) {
+                                                 int16_t beta, bool extend_first, Orders orders) {
   SearchState& st = search;
   const EngineSettings& es = engine_settings;
   MoveList& m = moves;
@@ -205,12 +209,13 @@ int16_t try_moves(NodeState n, int16_t count, int16_t capture_found, int16_t alp
       if (white_to_move ? order_list[j] > order_list[j - 1] : order_list[j] < order_list[j - 1]) return false;
     return true;
   };
-  bool ordered = ordered_from(1);
+  bool ordered = orders == Orders::TIED || (orders == Orders::ANY && ordered_from(1));
   for (int16_t i = 1; i <= count; ++i) {
     if (!ordered) {
       bring_best_forward(from_list, step_list, order_list, i, count, white_to_move);
-      // Usually a killer or a remembered move went first and the rest tie.
-      if (i == 1) ordered = ordered_from(2);
+      // Once the raised value (usually a killer or a remembered move) has
+      // gone first the rest tie.
+      if (i == 1) ordered = orders == Orders::ONE_RAISED || ordered_from(2);
     }
     const Square f = from_list[i];
     const int16_t s = step_list[i];
@@ -333,7 +338,7 @@ int16_t try_moves(NodeState n, int16_t count, int16_t capture_found, int16_t alp
 // The loop on its own, for the short look-ahead and for search_moves.
 int16_t try_moves(NodeState n, int16_t count, int16_t capture_found, int16_t alpha, int16_t beta,
                   bool extend_first) {
-  return moves_loop(n, count, capture_found, alpha, beta, extend_first);
+  return moves_loop(n, count, capture_found, alpha, beta, extend_first, Orders::ANY);
 }
 
 int16_t short_look_ahead(NodeState n, int16_t count, int16_t capture_found, int16_t alpha, int16_t beta) {
@@ -391,8 +396,17 @@ void save_node_frame(int16_t p, Side side) {
     return st.eval_score;
 
   n.effort = int16_t(n.effort + node_effort(move_count));
-  if (es.killer_mode && move_count > 2 && st.killer_from[p] != 0) apply_killer();
-  if (p <= es.hash_depth && es.iq_level - 20 > n.effort) probe_path_table();
+  // Inside the tree the node's list is fresh from the move generator; the
+  // root's comes from the caller.
+  Orders orders = p == 1 ? Orders::ANY : Orders::TIED;
+  if (es.killer_mode && move_count > 2 && st.killer_from[p] != 0) {
+    apply_killer();
+    if (orders == Orders::TIED) orders = Orders::ONE_RAISED;
+  }
+  if (p <= es.hash_depth && es.iq_level - 20 > n.effort) {
+    probe_path_table();
+    orders = Orders::ANY;
+  }
   if (beyond_ply_limit(p)) return leaf_by_depth_guard();
   save_node_frame(p, side);
 
@@ -410,7 +424,7 @@ void save_node_frame(int16_t p, Side side) {
   if (sla != 0 && sla + n.effort < es.iq_level && !st.shallow_mode && m.move_count > 1)
     return short_look_ahead(n, m.move_count, capture_found, alpha, beta);
   st.first_move_extension = 0;
-  return moves_loop(n, m.move_count, capture_found, alpha, beta, false);
+  return moves_loop(n, m.move_count, capture_found, alpha, beta, false, orders);
 }
 
 } // namespace
