@@ -358,12 +358,7 @@ int16_t short_look_ahead(NodeState n, int16_t count, int16_t capture_found, int1
   return try_moves(n, count, capture_found, alpha, beta, true);
 }
 
-void save_node_frame(int16_t p, Side side) {
-  PlyFrame& f = search.frame[p];
-  f.side_to_move = side;
-  f.move_count = moves.move_count;
-  f.capture_found = moves.capture_found;
-}
+void save_node_frame(int16_t p) { search.frame[p].move_count = moves.move_count; }
 
 // The node once its list stands: moves.move_count, moves.capture_found.
 [[gnu::hot]] int16_t node_after_listing(const int16_t p, const Side side, int16_t effort, int16_t positional_score,
@@ -408,7 +403,7 @@ void save_node_frame(int16_t p, Side side) {
     orders = Orders::ANY;
   }
   if (beyond_ply_limit(p)) return leaf_by_depth_guard();
-  save_node_frame(p, side);
+  save_node_frame(p);
 
   if (p == 1) {
     st.cut_floor = 1;

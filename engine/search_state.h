@@ -15,14 +15,13 @@ inline constexpr int BEST_LINE_SIZE = 16;       // rows and columns of best_line
 inline constexpr int16_t IQ_CEILING = 20000;    // see iterative_deepening
 inline constexpr uint32_t CLOCK_CHECK_INTERVAL = 4096;
 
-// What the rest of the engine reads of a ply: the node's list as the search
-// began its moves, and the move under way.
+// What the rest of the engine reads of a ply: the length of the node's list
+// as the search began its moves, and the move under way. The rest of what
+// a node restores after each move travels with the search's calls.
 struct PlyFrame {
-  Side side_to_move;
   int16_t move_count;
-  int16_t capture_found;
   int16_t index;           // the move's index in the node's list
-  uint8_t path_key;        // move_key of the move made at this ply
+  uint8_t path_key;        // move_key of the move made at this ply (plies up to hash_depth)
 };
 
 // Abort states.
