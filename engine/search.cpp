@@ -78,7 +78,8 @@ struct NodeState {
   int16_t positional_score;
 };
 
-// Six words in six registers.
+// The node passed as six words, which the calling convention keeps in
+// registers.
 int16_t node_after_listing(int16_t p, Side side, int16_t effort, int16_t positional_score, int16_t alpha,
                            int16_t beta);
 inline int16_t node_after_listing(NodeState n, int16_t alpha, int16_t beta) {
@@ -448,7 +449,7 @@ void search_moves() {
   if (count > 0) st.first_move_extension = 0;
   try_moves(n, count, capture_found, st.alpha, st.beta, extend_first);
   if (count <= 0) return;
-  // What the node's frame gave back after each move.
+  // The node's own values stand again, as after each of its moves.
   st.effort = n.effort;
   st.positional_score = n.positional_score;
   m.capture_found = capture_found;
