@@ -20,7 +20,7 @@ static_assert(std::endian::native == std::endian::little);
 
 template <Side SIDE, bool KINGS>
 [[gnu::always_inline]] inline int list_sources(const DirectionSets& d, bool jumps, int count, bool by_rows) {
-  constexpr int8_t MOVES_IN[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+  static constexpr int8_t MOVES_IN[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
   const PieceSets& p = piece_sets;
   const uint64_t* packed = p.packed_offsets[SIDE == WHITE][jumps];
   int16_t* from_list = moves.move_from;
@@ -40,70 +40,79 @@ template <Side SIDE, bool KINGS>
     std::memcpy(order_list + count + 1, &zero, sizeof zero);
     count += MOVES_IN[directions];
   };
+  // The pieces are found lowest bit first (a trailing-zero count is cheap,
+  // a leading-zero count is not on every processor) and listed from the
+  // highest down.
+  uint8_t found[64];
   const uint64_t pieces = d.set[0] | d.set[1] | d.set[2] | d.set[3];
   if (by_rows) {
     // The lowest row with a piece first.
     for (uint64_t left = pieces; left;) {
       const uint64_t row = p.row_of_bit[__builtin_ctzll(left)];
-      for (uint64_t in_row = left & row; in_row;) {
-        const int bit = 63 - __builtin_clzll(in_row);
-        in_row ^= 1ULL << bit;
-        piece(bit);
-      }
+      int n = 0;
+      for (uint64_t in_row = left & row; in_row; in_row &= in_row - 1) found[n++] = uint8_t(__builtin_ctzll(in_row));
+      while (n > 0) piece(found[--n]);
       left &= ~row;
     }
   } else {
-    for (uint64_t left = pieces; left;) {
-      const int bit = 63 - __builtin_clzll(left);
-      left ^= 1ULL << bit;
-      piece(bit);
-    }
+    int n = 0;
+    for (uint64_t left = pieces; left; left &= left - 1) found[n++] = uint8_t(__builtin_ctzll(left));
+    while (n > 0) piece(found[--n]);
   }
   return count;
 }
 
 enum class Scan { LIST, COUNT, CAPTURES };
 
+// The listing itself, kept out of line so that a scan which finds nothing to
+// list returns without saving registers for it.
+template <Side SIDE, bool KINGS, bool JUMPS, bool BY_ROWS>
+[[gnu::noinline]] void list_into(uint64_t d0, uint64_t d1, uint64_t d2, uint64_t d3) {
+  MoveList& m = moves;
+  if (JUMPS) m.capture_found = 1;
+  m.move_count = int16_t(list_sources<SIDE, KINGS>(DirectionSets{{d0, d1, d2, d3}}, JUMPS, 0, BY_ROWS));
+}
+
 // One scan of the side to move. Captures, once any exists, are listed alone;
 // otherwise LIST lists the steps, COUNT counts them (move_count 0) and
 // CAPTURES leaves the list empty. NEAR is the board's near shift when it is
 // known at compile time, else 0. The sets show every piece at once, so
 // pieces_to_visit is not needed and left as the caller set it.
-template <Side SIDE, Scan MODE, int NEAR, bool KINGS>
-[[gnu::always_inline]] inline int16_t scan_sets(const SideSets& s, bool by_rows) {
+template <Side SIDE, Scan MODE, int NEAR, bool KINGS, bool BY_ROWS>
+[[gnu::always_inline]] inline int16_t scan_sets(const SideSets& s) {
   MoveList& m = moves;
   const PieceSets& p = piece_sets;
   const int near = NEAR ? NEAR : p.near_shift, far = NEAR ? NEAR + 1 : p.far_shift;
   const DirectionSets jumps = jump_sources<SIDE, KINGS>(s, near, far);
   if (jumps.set[0] | jumps.set[1] | jumps.set[2] | jumps.set[3]) {
-    m.capture_found = 1;
-    m.move_count = int16_t(list_sources<SIDE, KINGS>(jumps, true, 0, by_rows));
-    return m.move_count;
+    list_into<SIDE, KINGS, true, BY_ROWS>(jumps.set[0], jumps.set[1], jumps.set[2], jumps.set[3]);
+    return MODE == Scan::COUNT ? m.move_count : 0;
   }
   m.move_count = 0;
   if (MODE == Scan::CAPTURES || m.capture_found) return 0;
   const DirectionSets steps = step_sources<SIDE, KINGS>(s, near, far);
   if (MODE == Scan::COUNT) return int16_t(bits_in_four(steps.set[0], steps.set[1], steps.set[2], steps.set[3]));
-  m.move_count = int16_t(list_sources<SIDE, KINGS>(steps, false, 0, by_rows));
-  return m.move_count;
+  list_into<SIDE, KINGS, false, BY_ROWS>(steps.set[0], steps.set[1], steps.set[2], steps.set[3]);
+  return 0;
 }
 
 // Sides without kings need only the forward pair.
-template <Side SIDE, Scan MODE, int NEAR>
-[[gnu::always_inline]] inline int16_t scan(bool by_rows) {
+template <Side SIDE, Scan MODE, int NEAR, bool BY_ROWS>
+[[gnu::always_inline]] inline int16_t scan() {
   const SideSets s = side_sets<SIDE>();
-  if (s.kings) return scan_sets<SIDE, MODE, NEAR, true>(s, by_rows);
-  return scan_sets<SIDE, MODE, NEAR, false>(s, by_rows);
+  if (s.kings) return scan_sets<SIDE, MODE, NEAR, true, BY_ROWS>(s);
+  return scan_sets<SIDE, MODE, NEAR, false, BY_ROWS>(s);
 }
 
 // Boards 7 and 8 wide (the standard board among them) have their shifts
-// built in; the others read them.
+// built in; the others read them. On the standard board White lists by rows.
 template <Scan MODE>
 [[gnu::always_inline]] inline int16_t scan_side() {
   const bool built_in = piece_sets.near_shift == 4;
-  if (position.side_to_move == BLACK) return built_in ? scan<BLACK, MODE, 4>(false) : scan<BLACK, MODE, 0>(false);
-  const bool by_rows = geometry.standard_board != 0;
-  return built_in ? scan<WHITE, MODE, 4>(by_rows) : scan<WHITE, MODE, 0>(by_rows);
+  if (position.side_to_move == BLACK) return built_in ? scan<BLACK, MODE, 4, false>() : scan<BLACK, MODE, 0, false>();
+  if (geometry.standard_board && built_in) return scan<WHITE, MODE, 4, true>();
+  if (geometry.standard_board) return scan<WHITE, MODE, 0, true>();
+  return built_in ? scan<WHITE, MODE, 4, false>() : scan<WHITE, MODE, 0, false>();
 }
 
 } // namespace
