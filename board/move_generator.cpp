@@ -96,9 +96,10 @@ template <Side SIDE, Scan MODE, int NEAR, bool KINGS, bool BY_ROWS>
   return 0;
 }
 
-// Sides without kings need only the forward pair.
+// Sides without kings need only the forward pair. Each kind of scan is a
+// function of its own, which saves only the registers that it needs.
 template <Side SIDE, Scan MODE, int NEAR, bool BY_ROWS>
-[[gnu::always_inline]] inline int16_t scan() {
+[[gnu::noinline]] int16_t scan() {
   const SideSets s = side_sets<SIDE>();
   if (s.kings) return scan_sets<SIDE, MODE, NEAR, true, BY_ROWS>(s);
   return scan_sets<SIDE, MODE, NEAR, false, BY_ROWS>(s);
