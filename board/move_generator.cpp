@@ -18,6 +18,13 @@ namespace {
 // The packed offsets are stored as words in memory order.
 static_assert(std::endian::native == std::endian::little);
 
+[[gnu::always_inline]] inline uint64_t reversed_bits(uint64_t x) {
+  x = __builtin_bswap64(x);
+  x = ((x >> 4) & 0x0F0F0F0F0F0F0F0FULL) | ((x & 0x0F0F0F0F0F0F0F0FULL) << 4);
+  x = ((x >> 2) & 0x3333333333333333ULL) | ((x & 0x3333333333333333ULL) << 2);
+  return ((x >> 1) & 0x5555555555555555ULL) | ((x & 0x5555555555555555ULL) << 1);
+}
+
 template <Side SIDE, bool KINGS>
 [[gnu::always_inline]] inline int list_sources(const DirectionSets& d, bool jumps, int count, bool by_rows) {
   static constexpr int8_t MOVES_IN[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
@@ -40,24 +47,21 @@ template <Side SIDE, bool KINGS>
     std::memcpy(order_list + count + 1, &zero, sizeof zero);
     count += MOVES_IN[directions];
   };
-  // The pieces are found lowest bit first (a trailing-zero count is cheap,
-  // a leading-zero count is not on every processor) and listed from the
-  // highest down.
-  uint8_t found[64];
+  // The pieces are found lowest bit first, in the sets bit-reversed, where
+  // the highest piece is the lowest bit: a trailing-zero count is cheap, a
+  // leading-zero count is not on every processor.
   const uint64_t pieces = d.set[0] | d.set[1] | d.set[2] | d.set[3];
+  uint64_t reversed = reversed_bits(pieces);
   if (by_rows) {
     // The lowest row with a piece first.
     for (uint64_t left = pieces; left;) {
-      const uint64_t row = p.row_of_bit[__builtin_ctzll(left)];
-      int n = 0;
-      for (uint64_t in_row = left & row; in_row; in_row &= in_row - 1) found[n++] = uint8_t(__builtin_ctzll(in_row));
-      while (n > 0) piece(found[--n]);
-      left &= ~row;
+      const int lowest = __builtin_ctzll(left);
+      left &= ~p.row_of_bit[lowest];
+      for (uint64_t in_row = reversed & p.reversed_row_of_bit[lowest]; in_row; in_row &= in_row - 1)
+        piece(63 - __builtin_ctzll(in_row));
     }
   } else {
-    int n = 0;
-    for (uint64_t left = pieces; left; left &= left - 1) found[n++] = uint8_t(__builtin_ctzll(left));
-    while (n > 0) piece(found[--n]);
+    for (; reversed; reversed &= reversed - 1) piece(63 - __builtin_ctzll(reversed));
   }
   return count;
 }

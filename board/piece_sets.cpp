@@ -14,6 +14,7 @@ void build_set_layout() {
   for (Square& s : p.bit_square) s = 0;
   for (uint64_t& set : p.row_set) set = 0;
   for (uint64_t& set : p.row_of_bit) set = 0;
+  for (uint64_t& set : p.reversed_row_of_bit) set = 0;
   for (uint64_t& set : p.by_code) set = 0;
   p.playable = 0;
   // The lowest playable square of row 1 is bit 0.
@@ -45,6 +46,12 @@ void build_set_layout() {
   for (int bit = 0; bit < 64; ++bit)
     for (int r = 1; r <= height; ++r)
       if (p.row_set[r] & (1ULL << bit)) p.row_of_bit[bit] = p.row_set[r];
+  for (int bit = 0; bit < 64; ++bit) {
+    uint64_t reversed = 0;
+    for (int k = 0; k < 64; ++k)
+      if (p.row_of_bit[bit] & (1ULL << k)) reversed |= 1ULL << (63 - k);
+    p.reversed_row_of_bit[bit] = reversed;
+  }
 }
 
 void load_piece_sets() {

@@ -24,6 +24,7 @@ struct PieceSets {
   uint64_t playable = 0;
   uint64_t row_set[MAX_BOARD_SIDE + 1] = {};  // rows 1 to height
   uint64_t row_of_bit[64] = {};                // the row set of each square's bit
+  uint64_t reversed_row_of_bit[64] = {};       // the same with bit k moved to bit 63 - k
   // The offsets of a piece's moves for each set of its directions (bit k for
   // the k-th direction in the side's order), packed as four words in list
   // order: [White][jump][directions].
