@@ -25,7 +25,7 @@ static_assert(std::endian::native == std::endian::little);
   return ((x >> 1) & 0x5555555555555555ULL) | ((x & 0x5555555555555555ULL) << 1);
 }
 
-template <Side SIDE, bool KINGS>
+template <Side SIDE, bool KINGS, bool ONE_PIECE = false>
 [[gnu::always_inline]] inline int list_sources(const DirectionSets& d, bool jumps, int count, bool by_rows) {
   static constexpr int8_t MOVES_IN[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
   const PieceSets& p = piece_sets;
@@ -51,6 +51,10 @@ template <Side SIDE, bool KINGS>
   // the highest piece is the lowest bit: a trailing-zero count is cheap, a
   // leading-zero count is not on every processor.
   const uint64_t pieces = d.set[0] | d.set[1] | d.set[2] | d.set[3];
+  if (ONE_PIECE) {
+    if (pieces) piece(__builtin_ctzll(pieces));
+    return count;
+  }
   uint64_t reversed = reversed_bits(pieces);
   if (by_rows) {
     // The lowest row with a piece first.
@@ -142,11 +146,12 @@ template <Side SIDE, int NEAR, bool KINGS, bool JUMPS_ONLY>
       m.capture_found = 1;
       m.move_count = 0;
     }
-    m.move_count = int16_t(list_sources<SIDE, KINGS>(jumps, true, m.move_count, false));
+    m.move_count = int16_t(list_sources<SIDE, KINGS, true>(jumps, true, m.move_count, false));
     return;
   }
   if (JUMPS_ONLY || m.capture_found) return;
-  m.move_count = int16_t(list_sources<SIDE, KINGS>(step_sources<SIDE, KINGS>(s, near, far), false, m.move_count, false));
+  m.move_count =
+      int16_t(list_sources<SIDE, KINGS, true>(step_sources<SIDE, KINGS>(s, near, far), false, m.move_count, false));
 }
 
 template <Side SIDE, bool JUMPS_ONLY>
