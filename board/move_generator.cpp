@@ -25,6 +25,12 @@ static_assert(std::endian::native == std::endian::little);
   return ((x >> 1) & 0x5555555555555555ULL) | ((x & 0x5555555555555555ULL) << 1);
 }
 
+// The bits of `mask` exchanged with those `distance` above them.
+[[gnu::always_inline]] inline uint64_t swapped(uint64_t x, uint64_t mask, int distance) {
+  const uint64_t differ = (x ^ (x >> distance)) & mask;
+  return x ^ differ ^ (differ << distance);
+}
+
 template <Side SIDE, bool KINGS, bool ONE_PIECE = false>
 [[gnu::always_inline]] inline int list_sources(const DirectionSets& d, bool jumps, int count, bool by_rows) {
   static constexpr int8_t MOVES_IN[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
@@ -53,6 +59,12 @@ template <Side SIDE, bool KINGS, bool ONE_PIECE = false>
   const uint64_t pieces = d.set[0] | d.set[1] | d.set[2] | d.set[3];
   if (ONE_PIECE) {
     if (pieces) piece(__builtin_ctzll(pieces));
+    return count;
+  }
+  if (by_rows && p.rows_of_four) {
+    // Each row reversed in place: the pieces come in the list's order.
+    uint64_t mirrored = swapped(swapped(pieces, p.row_swap_3, 3), p.row_swap_1, 1);
+    for (; mirrored; mirrored &= mirrored - 1) piece(p.row_mirror[__builtin_ctzll(mirrored)]);
     return count;
   }
   uint64_t reversed = reversed_bits(pieces);
