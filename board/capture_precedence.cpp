@@ -3,34 +3,30 @@
 #include "board/board_display.h"
 #include "board/geometry.h"
 #include "board/move_list.h"
+#include "board/piece_sets.h"
+#include "board/set_directions.h"
 
 namespace {
 
 // The walk on from a piece that has just jumped onto `at`, at level `level`:
 // the best value of the routes that go on from there, or `value` when the
-// piece cannot jump again. The jumps are made in place on the board in the
-// piece's direction order; taken pieces are marked OFF_BOARD rather than
-// emptied, so no piece is jumped twice and no jump lands where a piece was
-// taken. A man is not crowned during the walk, and having reached its far
-// row it has no forward capture left.
-template <Side SIDE, bool MAN>
-int16_t walk_on(Square at, int16_t value, int16_t level) {
-  int16_t* board = position.board;
-  const BoardGeometry& g = geometry;
-  constexpr int16_t enemy_man = SIDE == BLACK ? WHITE_MAN : BLACK_MAN;
-  constexpr int16_t enemy_bit = 6 - SIDE;
-  const int16_t forward[2] = {SIDE == BLACK ? g.dir_lower_left : g.dir_higher_left,
-                              SIDE == BLACK ? g.dir_lower_right : g.dir_higher_right};
-  const int16_t backward[2] = {SIDE == BLACK ? g.dir_higher_left : g.dir_lower_left,
-                               SIDE == BLACK ? g.dir_higher_right : g.dir_lower_right};
-  const int16_t mover = board[at];
+// piece cannot jump again. The walk reads the piece sets, which the callers
+// keep in step with the board: `men` and `kings` are the enemy pieces not
+// yet taken, `empty` the empty squares with the mover's start square among
+// them. A taken piece leaves the enemy's sets without becoming empty, so no
+// piece is jumped twice and no jump lands where a piece was taken. A man is
+// not crowned during the walk, and having reached its far row it has no
+// forward capture left. NEAR is the board's near shift when it is known at
+// compile time, else 0.
+template <Side SIDE, bool MAN, int NEAR>
+int16_t walk_on(uint64_t at, int16_t value, int16_t level, uint64_t men, uint64_t kings, uint64_t empty) {
+  const int near = NEAR ? NEAR : piece_sets.near_shift, far = NEAR ? NEAR + 1 : piece_sets.far_shift;
   int16_t best = value;
   bool jumped = false;
-  for (int k = 0; k < (MAN ? 2 : 4); ++k) {
-    const int16_t dir = k < 2 ? forward[k] : backward[k - 2];
-    const Square middle = Square(at + dir), to = Square(middle + dir);
-    const int16_t taken = board[middle];
-    if (!(MAN ? taken == enemy_man : (taken & enemy_bit) != 0) || board[to] != EMPTY) continue;
+  auto direction = [&]<int K>(std::integral_constant<int, K>) {
+    const uint64_t taken = to_landing<SIDE, K>(at, near, far) & (MAN ? men : men | kings);
+    const uint64_t to = to_landing<SIDE, K>(taken, near, far) & empty;
+    if (!to) return;
     if (!jumped) {
       jumped = true;
       best = 0;
@@ -40,15 +36,16 @@ int16_t walk_on(Square at, int16_t value, int16_t level) {
         fatal_stop(RECUR_OVERFLOW);
       }
     }
-    board[at] = EMPTY;
-    board[middle] = OFF_BOARD;
-    board[to] = mover;
     const int16_t sequence =
-        walk_on<SIDE, MAN>(to, int16_t(value + ((taken & KING_BIT) ? KING_POINTS : MAN_POINTS)), int16_t(level + 1));
-    board[to] = EMPTY;
-    board[middle] = taken;
-    board[at] = mover;
+        walk_on<SIDE, MAN, NEAR>(to, int16_t(value + ((taken & kings) ? KING_POINTS : MAN_POINTS)), int16_t(level + 1),
+                                 men & ~taken, kings & ~taken, (empty | at) & ~to);
     if (sequence > best) best = sequence;
+  };
+  direction(std::integral_constant<int, 0>{});
+  direction(std::integral_constant<int, 1>{});
+  if (!MAN) {
+    direction(std::integral_constant<int, 2>{});
+    direction(std::integral_constant<int, 3>{});
   }
   return best;
 }
@@ -56,9 +53,11 @@ int16_t walk_on(Square at, int16_t value, int16_t level) {
 // The first jumps are those of the current list, made by pieces of SIDE;
 // the first jump earns the points for a king that captures and for a king
 // taken.
-template <Side SIDE>
+template <Side SIDE, int NEAR>
 int16_t walk_list() {
-  int16_t* board = position.board;
+  const int16_t* board = position.board;
+  const SideSets s = side_sets<SIDE>();
+  const uint64_t enemy_kings = s.enemy_all & ~s.enemy_men;
   const int16_t level = moves.ply;
   const int16_t count = moves.move_count;
   int16_t best = 0;
@@ -72,14 +71,12 @@ int16_t walk_list() {
     int16_t sequence = int16_t(((taken & KING_BIT) ? KING_POINTS : MAN_POINTS));
     if (mover & KING_BIT) sequence = int16_t(sequence + KING_MOVER_POINTS);
     if (taken & KING_BIT) sequence = int16_t(sequence + KING_FIRST_POINTS);
-    board[from] = EMPTY;
-    board[middle] = OFF_BOARD;
-    board[to] = mover;
+    const uint64_t at = piece_sets.square_set[to], over = piece_sets.square_set[middle];
+    const uint64_t men = s.enemy_men & ~over, kings = enemy_kings & ~over;
+    const uint64_t empty = (s.empty | piece_sets.square_set[from]) & ~at;
     const int16_t next = int16_t(level + 1);
-    sequence = (mover & KING_BIT) ? walk_on<SIDE, false>(to, sequence, next) : walk_on<SIDE, true>(to, sequence, next);
-    board[to] = EMPTY;
-    board[from] = mover;
-    board[middle] = taken;
+    sequence = (mover & KING_BIT) ? walk_on<SIDE, false, NEAR>(at, sequence, next, men, kings, empty)
+                                  : walk_on<SIDE, true, NEAR>(at, sequence, next, men, kings, empty);
     moves.capture_value[i] = sequence;
     if (sequence > best) best = sequence;
   }
@@ -102,7 +99,11 @@ void keep_best(int16_t best, Square square) {
 
 } // namespace
 
-int16_t score_capture_sequences() { return position.side_to_move == BLACK ? walk_list<BLACK>() : walk_list<WHITE>(); }
+int16_t score_capture_sequences() {
+  const bool built_in = piece_sets.near_shift == 4;
+  if (position.side_to_move == BLACK) return built_in ? walk_list<BLACK, 4>() : walk_list<BLACK, 0>();
+  return built_in ? walk_list<WHITE, 4>() : walk_list<WHITE, 0>();
+}
 
 void keep_best_captures() {
   if (moves.move_count < 2) return;

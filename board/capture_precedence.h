@@ -1,7 +1,8 @@
 // The choice among captures: the route that takes the most pieces, then the
 // one made by a king, then the one that takes the most kings, then the one
 // whose first captured piece is a king. Every sequence that a listed jump
-// starts is walked in place on the board and scored with fixed points.
+// starts is walked on the piece sets, kept in step with the board by every
+// caller, and scored with fixed points.
 #pragma once
 
 #include <cstdint>

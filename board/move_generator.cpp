@@ -18,9 +18,22 @@ namespace {
 // The packed offsets are stored as words in memory order.
 static_assert(std::endian::native == std::endian::little);
 
-template <Side SIDE, bool KINGS>
+[[gnu::always_inline]] inline uint64_t reversed_bits(uint64_t x) {
+  x = __builtin_bswap64(x);
+  x = ((x >> 4) & 0x0F0F0F0F0F0F0F0FULL) | ((x & 0x0F0F0F0F0F0F0F0FULL) << 4);
+  x = ((x >> 2) & 0x3333333333333333ULL) | ((x & 0x3333333333333333ULL) << 2);
+  return ((x >> 1) & 0x5555555555555555ULL) | ((x & 0x5555555555555555ULL) << 1);
+}
+
+// The bits of `mask` exchanged with those `distance` above them.
+[[gnu::always_inline]] inline uint64_t swapped(uint64_t x, uint64_t mask, int distance) {
+  const uint64_t differ = (x ^ (x >> distance)) & mask;
+  return x ^ differ ^ (differ << distance);
+}
+
+template <Side SIDE, bool KINGS, bool ONE_PIECE = false>
 [[gnu::always_inline]] inline int list_sources(const DirectionSets& d, bool jumps, int count, bool by_rows) {
-  constexpr int8_t MOVES_IN[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+  static constexpr int8_t MOVES_IN[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
   const PieceSets& p = piece_sets;
   const uint64_t* packed = p.packed_offsets[SIDE == WHITE][jumps];
   int16_t* from_list = moves.move_from;
@@ -40,70 +53,87 @@ template <Side SIDE, bool KINGS>
     std::memcpy(order_list + count + 1, &zero, sizeof zero);
     count += MOVES_IN[directions];
   };
+  // The pieces are found lowest bit first, in the sets bit-reversed, where
+  // the highest piece is the lowest bit: a trailing-zero count is cheap, a
+  // leading-zero count is not on every processor.
   const uint64_t pieces = d.set[0] | d.set[1] | d.set[2] | d.set[3];
+  if (ONE_PIECE) {
+    if (pieces) piece(__builtin_ctzll(pieces));
+    return count;
+  }
+  if (by_rows && p.rows_of_four) {
+    // Each row reversed in place: the pieces come in the list's order.
+    uint64_t mirrored = swapped(swapped(pieces, p.row_swap_3, 3), p.row_swap_1, 1);
+    for (; mirrored; mirrored &= mirrored - 1) piece(p.row_mirror[__builtin_ctzll(mirrored)]);
+    return count;
+  }
+  uint64_t reversed = reversed_bits(pieces);
   if (by_rows) {
     // The lowest row with a piece first.
     for (uint64_t left = pieces; left;) {
-      const uint64_t row = p.row_of_bit[__builtin_ctzll(left)];
-      for (uint64_t in_row = left & row; in_row;) {
-        const int bit = 63 - __builtin_clzll(in_row);
-        in_row ^= 1ULL << bit;
-        piece(bit);
-      }
-      left &= ~row;
+      const int lowest = __builtin_ctzll(left);
+      left &= ~p.row_of_bit[lowest];
+      for (uint64_t in_row = reversed & p.reversed_row_of_bit[lowest]; in_row; in_row &= in_row - 1)
+        piece(63 - __builtin_ctzll(in_row));
     }
   } else {
-    for (uint64_t left = pieces; left;) {
-      const int bit = 63 - __builtin_clzll(left);
-      left ^= 1ULL << bit;
-      piece(bit);
-    }
+    for (; reversed; reversed &= reversed - 1) piece(63 - __builtin_ctzll(reversed));
   }
   return count;
 }
 
 enum class Scan { LIST, COUNT, CAPTURES };
 
+// The listing itself, kept out of line so that a scan which finds nothing to
+// list returns without saving registers for it.
+template <Side SIDE, bool KINGS, bool JUMPS, bool BY_ROWS>
+[[gnu::noinline]] void list_into(uint64_t d0, uint64_t d1, uint64_t d2, uint64_t d3) {
+  MoveList& m = moves;
+  if (JUMPS) m.capture_found = 1;
+  m.move_count = int16_t(list_sources<SIDE, KINGS>(DirectionSets{{d0, d1, d2, d3}}, JUMPS, 0, BY_ROWS));
+}
+
 // One scan of the side to move. Captures, once any exists, are listed alone;
 // otherwise LIST lists the steps, COUNT counts them (move_count 0) and
 // CAPTURES leaves the list empty. NEAR is the board's near shift when it is
 // known at compile time, else 0. The sets show every piece at once, so
 // pieces_to_visit is not needed and left as the caller set it.
-template <Side SIDE, Scan MODE, int NEAR, bool KINGS>
-[[gnu::always_inline]] inline int16_t scan_sets(const SideSets& s, bool by_rows) {
+template <Side SIDE, Scan MODE, int NEAR, bool KINGS, bool BY_ROWS>
+[[gnu::always_inline]] inline int16_t scan_sets(const SideSets& s) {
   MoveList& m = moves;
   const PieceSets& p = piece_sets;
   const int near = NEAR ? NEAR : p.near_shift, far = NEAR ? NEAR + 1 : p.far_shift;
   const DirectionSets jumps = jump_sources<SIDE, KINGS>(s, near, far);
   if (jumps.set[0] | jumps.set[1] | jumps.set[2] | jumps.set[3]) {
-    m.capture_found = 1;
-    m.move_count = int16_t(list_sources<SIDE, KINGS>(jumps, true, 0, by_rows));
-    return m.move_count;
+    list_into<SIDE, KINGS, true, BY_ROWS>(jumps.set[0], jumps.set[1], jumps.set[2], jumps.set[3]);
+    return MODE == Scan::COUNT ? m.move_count : 0;
   }
   m.move_count = 0;
   if (MODE == Scan::CAPTURES || m.capture_found) return 0;
   const DirectionSets steps = step_sources<SIDE, KINGS>(s, near, far);
   if (MODE == Scan::COUNT) return int16_t(bits_in_four(steps.set[0], steps.set[1], steps.set[2], steps.set[3]));
-  m.move_count = int16_t(list_sources<SIDE, KINGS>(steps, false, 0, by_rows));
-  return m.move_count;
+  list_into<SIDE, KINGS, false, BY_ROWS>(steps.set[0], steps.set[1], steps.set[2], steps.set[3]);
+  return 0;
 }
 
-// Sides without kings need only the forward pair.
-template <Side SIDE, Scan MODE, int NEAR>
-[[gnu::always_inline]] inline int16_t scan(bool by_rows) {
+// Sides without kings need only the forward pair. Each kind of scan is a
+// function of its own, which saves only the registers that it needs.
+template <Side SIDE, Scan MODE, int NEAR, bool BY_ROWS>
+[[gnu::noinline]] int16_t scan() {
   const SideSets s = side_sets<SIDE>();
-  if (s.kings) return scan_sets<SIDE, MODE, NEAR, true>(s, by_rows);
-  return scan_sets<SIDE, MODE, NEAR, false>(s, by_rows);
+  if (s.kings) return scan_sets<SIDE, MODE, NEAR, true, BY_ROWS>(s);
+  return scan_sets<SIDE, MODE, NEAR, false, BY_ROWS>(s);
 }
 
 // Boards 7 and 8 wide (the standard board among them) have their shifts
-// built in; the others read them.
+// built in; the others read them. On the standard board White lists by rows.
 template <Scan MODE>
 [[gnu::always_inline]] inline int16_t scan_side() {
   const bool built_in = piece_sets.near_shift == 4;
-  if (position.side_to_move == BLACK) return built_in ? scan<BLACK, MODE, 4>(false) : scan<BLACK, MODE, 0>(false);
-  const bool by_rows = geometry.standard_board != 0;
-  return built_in ? scan<WHITE, MODE, 4>(by_rows) : scan<WHITE, MODE, 0>(by_rows);
+  if (position.side_to_move == BLACK) return built_in ? scan<BLACK, MODE, 4, false>() : scan<BLACK, MODE, 0, false>();
+  if (geometry.standard_board && built_in) return scan<WHITE, MODE, 4, true>();
+  if (geometry.standard_board) return scan<WHITE, MODE, 0, true>();
+  return built_in ? scan<WHITE, MODE, 4, false>() : scan<WHITE, MODE, 0, false>();
 }
 
 } // namespace
@@ -128,11 +158,12 @@ template <Side SIDE, int NEAR, bool KINGS, bool JUMPS_ONLY>
       m.capture_found = 1;
       m.move_count = 0;
     }
-    m.move_count = int16_t(list_sources<SIDE, KINGS>(jumps, true, m.move_count, false));
+    m.move_count = int16_t(list_sources<SIDE, KINGS, true>(jumps, true, m.move_count, false));
     return;
   }
   if (JUMPS_ONLY || m.capture_found) return;
-  m.move_count = int16_t(list_sources<SIDE, KINGS>(step_sources<SIDE, KINGS>(s, near, far), false, m.move_count, false));
+  m.move_count =
+      int16_t(list_sources<SIDE, KINGS, true>(step_sources<SIDE, KINGS>(s, near, far), false, m.move_count, false));
 }
 
 template <Side SIDE, bool JUMPS_ONLY>

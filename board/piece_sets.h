@@ -24,6 +24,13 @@ struct PieceSets {
   uint64_t playable = 0;
   uint64_t row_set[MAX_BOARD_SIDE + 1] = {};  // rows 1 to height
   uint64_t row_of_bit[64] = {};                // the row set of each square's bit
+  uint64_t reversed_row_of_bit[64] = {};       // the same with bit k moved to bit 63 - k
+  // When every row is a run of four bits (the boards eight wide): the swaps
+  // that reverse each row in place (bits 3 apart, then 1 apart) and the
+  // square bit of each bit so reversed, which is its own inverse.
+  int16_t rows_of_four = 0;
+  uint64_t row_swap_3 = 0, row_swap_1 = 0;
+  uint8_t row_mirror[64] = {};
   // The offsets of a piece's moves for each set of its directions (bit k for
   // the k-th direction in the side's order), packed as four words in list
   // order: [White][jump][directions].

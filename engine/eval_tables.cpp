@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "board/geometry.h"
+#include "board/piece_sets.h"
 
 EvalTables eval_tables;
 
@@ -96,6 +97,34 @@ void weaken_corner(Square corner, Square inner) {
   add_king_square_bonus(inner, -2);
 }
 
+uint64_t set_of(Square s) { return piece_sets.square_set[s]; }
+
+EvalSquareSets::Corner corner_sets(Square base, Square far, Square diag, Square edge) {
+  constexpr uint64_t NO_SQUARE = 1ULL << 63;  // past the largest board's last bit
+  const uint64_t both = set_of(far) && set_of(diag) ? set_of(far) | set_of(diag) : NO_SQUARE;
+  return {set_of(base), set_of(edge), both};
+}
+
+// The standard board's squares (row, column) as indices of its 10-wide array.
+constexpr Square STD(int row, int column) { return Square(row * 10 + column); }
+
+void build_square_sets() {
+  EvalSquareSets& q = eval_tables.squares;
+  const EvalAnchors& a = geometry.anchors;
+  q.w_left = corner_sets(a.w_left, a.w_left_far, a.w_left_diag, a.w_left_edge);
+  q.w_right = corner_sets(a.w_right, a.w_right_far, a.w_right_diag, a.w_right_edge);
+  q.b_left = corner_sets(a.b_left, a.b_left_far, a.b_left_diag, a.b_left_edge);
+  q.b_right = corner_sets(a.b_right, a.b_right_far, a.b_right_diag, a.b_right_edge);
+  q.double_corner[0] = set_of(a.rowH_double_corner[0]) | set_of(a.rowH_double_corner[1]);
+  q.double_corner[1] = set_of(a.row1_double_corner[0]) | set_of(a.row1_double_corner[1]);
+  q.black_trap_man = set_of(STD(3, 1));
+  q.black_trap_king = set_of(STD(3, 3));
+  q.black_trap_guards = set_of(STD(1, 3)) | set_of(STD(1, 1));
+  q.white_trap_man = set_of(STD(6, 8));
+  q.white_trap_king = set_of(STD(6, 6));
+  q.white_trap_guards = set_of(STD(8, 6)) | set_of(STD(8, 8));
+}
+
 } // namespace
 
 void build_square_tables() {
@@ -118,4 +147,5 @@ void build_square_tables() {
     for (const auto& rc : AVOID) add_king_square_bonus(square_at(rc[1], rc[0]), -2);
     for (const auto& rc : FAVOUR) add_king_square_bonus(square_at(rc[1], rc[0]), 4);
   }
+  build_square_sets();
 }

@@ -9,6 +9,22 @@
 
 inline constexpr int MATERIAL_ENTRIES = 33;  // counts 0 to 32
 
+// The squares that the corner formations, the double corners and the
+// standard board's traps look at, as piece-set bits (piece_sets.h). A pair
+// that needs two men holds a bit no square has when either square is off the
+// board, so that it never matches.
+struct EvalSquareSets {
+  struct Corner {
+    uint64_t base, edge, far_and_diag;
+  };
+  Corner w_left, w_right, b_left, b_right;
+  uint64_t double_corner[2];  // the top row's pair, then row 1's; 0 when there is none
+  // The standard board: the man, the king beside it, and the back squares
+  // that would guard the man.
+  uint64_t black_trap_man, black_trap_king, black_trap_guards;
+  uint64_t white_trap_man, white_trap_king, white_trap_guards;
+};
+
 struct EvalTables {
   int16_t material_value[MATERIAL_ENTRIES] = {};
   int16_t king_bonus[MATERIAL_ENTRIES] = {};
@@ -18,11 +34,12 @@ struct EvalTables {
   int16_t black_king_value[BOARD_SIZE] = {};
   int16_t material_phase = 0;    // all pieces x 50 / men_per_side: 100 at the start
   int16_t material_balance = 0;  // White's pieces minus Black's at build time
+  EvalSquareSets squares = {};
 };
 
 extern EvalTables eval_tables;
 
 void build_material_tables();
-// Needs piece_count current.
+// Needs piece_count current; builds the square sets too.
 void build_square_tables();
 int16_t add_king_square_bonus(Square square, int16_t value);

@@ -8,56 +8,61 @@
 
 #include "board/geometry.h"
 #include "board/move_list.h"
+#include "board/piece_sets.h"
 #include "engine/eval_tables.h"
 #include "engine/search_state.h"
 
 namespace evaluation_detail {
 
-// A king alone in a double corner holds a draw against a material lead.
-inline int16_t double_corners(const int16_t* board, const EvalAnchors& a, int16_t e) {
-  const Square* pairs[2] = {a.rowH_double_corner, a.row1_double_corner};
+// The score's board terms read the piece sets, which the search keeps in
+// step with the board.
+struct Pieces {
+  uint64_t black_men, black_kings, white_men, white_kings;
+};
+
+// A king alone in a double corner holds a draw against a material lead: the
+// pair holds one king of the side that is behind and the other square is empty.
+inline int16_t double_corners(const Pieces& p, const EvalSquareSets& q, int16_t e) {
+  const uint64_t occupied = p.black_men | p.black_kings | p.white_men | p.white_kings;
+  auto lone_king = [&](uint64_t pair, uint64_t kings) {
+    const uint64_t in_pair = occupied & pair;
+    return in_pair != 0 && in_pair != pair && (in_pair & kings) == in_pair;
+  };
   if (e > 20)
-    for (const Square* pair : pairs)
-      if (board[pair[0]] + board[pair[1]] == BLACK_KING) e = int16_t(e - 21);
+    for (const uint64_t pair : q.double_corner)
+      if (lone_king(pair, p.black_kings)) e = int16_t(e - 21);
   if (e < -20)
-    for (const Square* pair : pairs)
-      if ((board[pair[0]] ^ board[pair[1]]) == WHITE_KING) e = int16_t(e + 21);
+    for (const uint64_t pair : q.double_corner)
+      if (lone_king(pair, p.white_kings)) e = int16_t(e + 21);
   return e;
 }
 
 // Men left on the back corners and the squares that guard them.
-inline int16_t formations(const int16_t* board, const EvalAnchors& a, int16_t e) {
-  if (board[a.b_right] == BLACK_MAN) {
-    if (board[a.b_right_edge] == WHITE_MAN) e = int16_t(e - 20);
-    if (board[a.b_left] == BLACK_MAN) e = int16_t(e - 16);
-    if (board[a.b_right_far] == BLACK_MAN && board[a.b_right_diag] == BLACK_MAN) e = int16_t(e - 12);
+inline int16_t formations(const Pieces& p, const EvalSquareSets& q, int16_t e) {
+  const uint64_t bm = p.black_men, wm = p.white_men;
+  auto both = [](uint64_t set, uint64_t pair) { return int((set & pair) == pair); };
+  auto on = [](uint64_t set, uint64_t square) { return int((set & square) != 0); };
+  int black = 0, white = 0;
+  if (bm & (q.b_right.base | q.b_left.base)) {
+    const int b_right = on(bm, q.b_right.base), b_left = on(bm, q.b_left.base);
+    black = b_right * (20 * on(wm, q.b_right.edge) + 16 * b_left + 12 * both(bm, q.b_right.far_and_diag)) +
+            b_left * (12 * both(bm, q.b_left.far_and_diag) + 12 * on(wm, q.b_left.edge));
   }
-  if (board[a.b_left] == BLACK_MAN) {
-    if (board[a.b_left_far] == BLACK_MAN && board[a.b_left_diag] == BLACK_MAN) e = int16_t(e - 12);
-    if (board[a.b_left_edge] == WHITE_MAN) e = int16_t(e - 12);
+  if (wm & (q.w_left.base | q.w_right.base)) {
+    const int w_left = on(wm, q.w_left.base), w_right = on(wm, q.w_right.base);
+    white = w_left * (20 * on(bm, q.w_left.edge) + 16 * w_right + 12 * both(wm, q.w_left.far_and_diag)) +
+            w_right * (12 * both(wm, q.w_right.far_and_diag) + 12 * on(bm, q.w_right.edge));
   }
-  if (board[a.w_left] == WHITE_MAN) {
-    if (board[a.w_left_edge] == BLACK_MAN) e = int16_t(e + 20);
-    if (board[a.w_right] == WHITE_MAN) e = int16_t(e + 16);
-    if (board[a.w_left_far] == WHITE_MAN && board[a.w_left_diag] == WHITE_MAN) e = int16_t(e + 12);
-  }
-  if (board[a.w_right] == WHITE_MAN) {
-    if (board[a.w_right_far] == WHITE_MAN && board[a.w_right_diag] == WHITE_MAN) e = int16_t(e + 12);
-    if (board[a.w_right_edge] == BLACK_MAN) e = int16_t(e + 12);
-  }
-  return e;
+  return int16_t(e - black + white);
 }
 
-// The standard board's squares (row, column) as indices of its 10-wide array.
-inline constexpr Square STD(int row, int column) { return Square(row * 10 + column); }
-
 // A man hemmed in at the side by a king that the back row cannot chase.
-inline int16_t standard_traps(const int16_t* board, int16_t e) {
-  if (board[STD(3, 1)] == BLACK_MAN && board[STD(3, 3)] == WHITE_KING && !(board[STD(1, 3)] & WHITE) &&
-      !(board[STD(1, 1)] & WHITE))
+inline int16_t standard_traps(const Pieces& p, const EvalSquareSets& q, int16_t e) {
+  if ((p.black_men & q.black_trap_man) && (p.white_kings & q.black_trap_king) &&
+      !((p.white_men | p.white_kings) & q.black_trap_guards))
     e = int16_t(e + 18);
-  if (board[STD(6, 8)] == WHITE_MAN && board[STD(6, 6)] == BLACK_KING && !(board[STD(8, 6)] & BLACK) &&
-      !(board[STD(8, 8)] & BLACK))
+  if ((p.white_men & q.white_trap_man) && (p.black_kings & q.white_trap_king) &&
+      !((p.black_men | p.black_kings) & q.white_trap_guards))
     e = int16_t(e - 18);
   return e;
 }
@@ -68,17 +73,19 @@ inline int16_t evaluate() {
   using namespace evaluation_detail;
   SearchState& st = search;
   const EvalTables& t = eval_tables;
-  const int16_t* board = position.board;
   const int16_t* count = position.piece_count;
-  const EvalAnchors& a = geometry.anchors;
+  const EvalSquareSets& q = t.squares;
+  const PieceSets& sets = piece_sets;
+  const Pieces p = {sets.by_code[BLACK_MAN], sets.by_code[BLACK_KING], sets.by_code[WHITE_MAN],
+                    sets.by_code[WHITE_KING]};
   ++st.positions_evaluated;
   const int white = count[WHITE_MAN] + count[WHITE_KING];
   const int black = count[BLACK_MAN] + count[BLACK_KING];
   int16_t e = int16_t(t.material_value[white] - t.material_value[black] + t.king_bonus[count[WHITE_KING]] -
                       t.king_bonus[count[BLACK_KING]] + st.positional_score);
-  if (count[WHITE_KING] + count[BLACK_KING] > 0) e = double_corners(board, a, e);
-  e = formations(board, a, e);
-  if (geometry.standard_board) e = standard_traps(board, e);
+  if (count[WHITE_KING] + count[BLACK_KING] > 0) e = double_corners(p, q, e);
+  e = formations(p, q, e);
+  if (geometry.standard_board) e = standard_traps(p, q, e);
   if (variant.game_type == KAMIKAZI) {
     e = int16_t(-e);
     if (white == 1) e = int16_t(e - 300);
