@@ -20,7 +20,7 @@ namespace {
 // compile time, else 0.
 template <Side SIDE, bool MAN, int NEAR>
 int16_t walk_on(uint64_t at, int16_t value, int16_t level, uint64_t men, uint64_t kings, uint64_t empty) {
-  const int near = NEAR ? NEAR : piece_sets.near_shift, far = NEAR ? NEAR + 1 : piece_sets.far_shift;
+  const auto [near, far] = board_shifts<NEAR>();
   int16_t best = value;
   bool jumped = false;
   auto direction = [&]<int K>(std::integral_constant<int, K>) {

@@ -39,10 +39,10 @@ struct Counter {
   uint64_t crown_row;  // where SIDE's men are crowned
 
   Counter() {
-    const PieceSets& p = piece_sets;
-    near = NEAR ? NEAR : p.near_shift;
-    far = NEAR ? NEAR + 1 : p.far_shift;
-    crown_row = p.row_set[SIDE == WHITE ? variant.height : 1];
+    const Shifts shifts = board_shifts<NEAR>();
+    near = shifts.near;
+    far = shifts.far;
+    crown_row = piece_sets.row_set[SIDE == WHITE ? variant.height : 1];
   }
 
   // The most points that the routes going on from `at` take, in the
@@ -144,7 +144,7 @@ struct Counter {
       if (!(landing & goes_on)) return uint64_t(bits_in_four(jumps.set[0], jumps.set[1], 0, 0));
     }
     // A single jump needs no choice.
-    const uint64_t any = jumps.set[0] | jumps.set[1] | jumps.set[2] | jumps.set[3];
+    const uint64_t any = jumps.all();
     if (!(any & (any - 1))) {
       int directions = 0;
       uint64_t total = 0;
@@ -217,7 +217,7 @@ struct Counter {
   template <bool KINGS, class End>
   [[gnu::always_inline]] uint64_t moves_with(const SideSets& s, const End& end) const {
     const DirectionSets jumps = jump_sources<SIDE, KINGS>(s, near, far);
-    if (jumps.set[0] | jumps.set[1] | jumps.set[2] | jumps.set[3]) return captures<KINGS>(s, jumps, end);
+    if (jumps.all()) return captures<KINGS>(s, jumps, end);
     const DirectionSets d = step_sources<SIDE, KINGS>(s, near, far);
     if constexpr (End::ONE) {
       if (!KINGS) return uint64_t(bits_in_four(d.set[0], d.set[1], 0, 0));

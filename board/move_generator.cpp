@@ -56,7 +56,7 @@ template <Side SIDE, bool KINGS, bool ONE_PIECE = false>
   // The pieces are found lowest bit first, in the sets bit-reversed, where
   // the highest piece is the lowest bit: a trailing-zero count is cheap, a
   // leading-zero count is not on every processor.
-  const uint64_t pieces = d.set[0] | d.set[1] | d.set[2] | d.set[3];
+  const uint64_t pieces = d.all();
   if (ONE_PIECE) {
     if (pieces) piece(__builtin_ctzll(pieces));
     return count;
@@ -101,10 +101,9 @@ template <Side SIDE, bool KINGS, bool JUMPS, bool BY_ROWS>
 template <Side SIDE, Scan MODE, int NEAR, bool KINGS, bool BY_ROWS>
 [[gnu::always_inline]] inline int16_t scan_sets(const SideSets& s) {
   MoveList& m = moves;
-  const PieceSets& p = piece_sets;
-  const int near = NEAR ? NEAR : p.near_shift, far = NEAR ? NEAR + 1 : p.far_shift;
+  const auto [near, far] = board_shifts<NEAR>();
   const DirectionSets jumps = jump_sources<SIDE, KINGS>(s, near, far);
-  if (jumps.set[0] | jumps.set[1] | jumps.set[2] | jumps.set[3]) {
+  if (jumps.all()) {
     list_into<SIDE, KINGS, true, BY_ROWS>(jumps.set[0], jumps.set[1], jumps.set[2], jumps.set[3]);
     return MODE == Scan::COUNT ? m.move_count : 0;
   }
@@ -150,10 +149,9 @@ void list_captures_from_sets() { scan_side<Scan::CAPTURES>(); }
 template <Side SIDE, int NEAR, bool KINGS, bool JUMPS_ONLY>
 [[gnu::always_inline]] inline void add_piece(const SideSets& s) {
   MoveList& m = moves;
-  const PieceSets& p = piece_sets;
-  const int near = NEAR ? NEAR : p.near_shift, far = NEAR ? NEAR + 1 : p.far_shift;
+  const auto [near, far] = board_shifts<NEAR>();
   const DirectionSets jumps = jump_sources<SIDE, KINGS>(s, near, far);
-  if (jumps.set[0] | jumps.set[1] | jumps.set[2] | jumps.set[3]) {
+  if (jumps.all()) {
     if (!m.capture_found) {
       m.capture_found = 1;
       m.move_count = 0;

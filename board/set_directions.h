@@ -42,7 +42,19 @@ template <Side SIDE, int K>
 
 struct DirectionSets {
   uint64_t set[4];  // per direction, in the piece's order
+  uint64_t all() const { return set[0] | set[1] | set[2] | set[3]; }
 };
+
+// The board's two shifts: NEAR and NEAR + 1 when the near shift is known at
+// compile time, else (NEAR 0) the current layout's.
+struct Shifts {
+  int near, far;
+};
+template <int NEAR>
+[[gnu::always_inline]] inline Shifts board_shifts() {
+  if (NEAR) return {NEAR, NEAR + 1};
+  return {piece_sets.near_shift, piece_sets.far_shift};
+}
 
 // The pieces that may jump in each direction: men forward over men, kings
 // every way over any piece, onto an empty square.
