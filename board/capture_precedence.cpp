@@ -20,7 +20,10 @@ namespace {
 // compile time, else 0.
 template <Side SIDE, bool MAN, int NEAR>
 int16_t walk_on(uint64_t at, int16_t value, int16_t level, uint64_t men, uint64_t kings, uint64_t empty) {
-  const auto [near, far] = board_shifts<NEAR>();
+  // Plain locals rather than a structured binding: the lambda below captures
+  // them, which clang before 16 refuses for bindings.
+  const Shifts shifts = board_shifts<NEAR>();
+  const int near = shifts.near, far = shifts.far;
   int16_t best = value;
   bool jumped = false;
   auto direction = [&]<int K>(std::integral_constant<int, K>) {
