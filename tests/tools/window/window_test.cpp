@@ -324,6 +324,45 @@ TEST_F(GameWindow, ClosingWhileTheComputerThinksEndsAtOnce) {
   EXPECT_LT(Clock::now() - asked, std::chrono::milliseconds(1500));
 }
 
+// Quick clicks, press and release sent together as a touchpad's tap sends
+// them, each on another empty square of the board: every one moves the
+// cursor there (and tries a move, which the panel refuses).
+TEST_F(GameWindow, EveryZeroGapClickOnTheBoardSelects) {
+  GameProcess game;
+  ASSERT_TRUE(game.start());
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  game.keys("v");
+  game.keys("space", 800);
+  const pc::Frame board = headless_picture("idle\nkey v\nidle\nkey Space\nidle\n");
+  RgbImage w = game.shot("clicks_board");
+  ASSERT_GT(agreement(w, board, 8, 18, 384, 384), 0.9);
+  // Empty playable squares of the start position, away from the cursor's 4,4.
+  const int squares[][2] = {{2, 4}, {5, 5}, {8, 4}, {1, 5}, {6, 4}, {3, 5}, {7, 5}};
+  int selected = 0;
+  for (int i = 0; i < 30; ++i) {
+    const int c = squares[i % 7][0], r = squares[i % 7][1];
+    const int wx = (cell_x(c) + 24) * w.width / 640, wy = (cell_y(r) + 24) * w.height / 480;
+    xdotool("mousemove --window " + std::to_string(game.window) + " " + std::to_string(wx) + " " +
+            std::to_string(wy) + " click 1");
+    // The cursor blinks: look a few times within a second.
+    bool seen = false;
+    for (int look = 0; look < 12 && !seen; ++look) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(80));
+      RgbImage now;
+      std::string error;
+      if (!capture_window(xserver.display, game.window, now, error)) continue;
+      seen = cell_distance(now, cell_x(c), cell_y(r), board, cell_x(c), cell_y(r)) > 30;
+    }
+    if (seen) ++selected;
+    else ADD_FAILURE() << "click " << i << " on " << c << "," << r << " was lost";
+  }
+  std::printf("zero-gap clicks that selected: %d of 30\n", selected);
+  EXPECT_EQ(selected, 30);
+  std::string error;
+  ASSERT_TRUE(send_close_request(xserver.display, game.window, error)) << error;
+  EXPECT_TRUE(game.ends_within(std::chrono::milliseconds(3000)));
+}
+
 // ---- options, screenshots and sound of the desktop program ------------------
 
 // The game started with arguments and an environment of its own, its
