@@ -14,6 +14,7 @@
 #include "platform/sdl/audio.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/screenshot.h"
+#include "platform/sdl/video_driver.h"
 #include "platform/sdl/view.h"
 #include "platform/sdl/window_manager.h"
 
@@ -212,8 +213,10 @@ void toggle_fullscreen(Window& w) {
 int run_sdl(int (*entry)(), const MachineConfig& config, const WindowOptions& options,
             const FrontHooks& hooks) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "zorbelmantiko: cannot open a window: %s\n", SDL_GetError());
+  std::string reason;
+  if (!start_video(reason)) {
+    std::fprintf(stderr, "zorbelmantiko: cannot open a window: %s\n", reason.c_str());
+    SDL_Quit();
     return 1;
   }
   Window w;

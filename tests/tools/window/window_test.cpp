@@ -537,4 +537,58 @@ TEST_F(GameWindow, SpeakerTonesAreSoftAndFollowTheVolume) {
   std::filesystem::remove_all(dir);
 }
 
+// ---- no display ---------------------------------------------------------------
+
+// Without a display the game does not fall back to SDL's off-screen driver:
+// it names the reason in one line and ends with status 1 at once.
+TEST(NoDisplay, OneLineAndStatusOne) {
+  int free_display = 90;
+  while (free_display < 199 && (std::filesystem::exists("/tmp/.X" + std::to_string(free_display) + "-lock") ||
+                                std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(free_display))))
+    ++free_display;
+  const std::string display = ":" + std::to_string(free_display);  // a number no X server has
+  struct Case {
+    const char* display;  // nullptr: DISPLAY unset
+    std::string line;
+  } cases[] = {
+      {nullptr, "zorbelmantiko: cannot open a window: no display (is DISPLAY set?)\n"},
+      {display.c_str(), "zorbelmantiko: cannot open a window: no X server answers on display " + display + "\n"},
+  };
+  const std::filesystem::path err =
+      std::filesystem::temp_directory_path() / ("zorb_nodisplay_" + std::to_string(getpid()) + ".txt");
+  for (const Case& c : cases) {
+    const auto started = Clock::now();
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (c.display) setenv("DISPLAY", c.display, 1);
+      else unsetenv("DISPLAY");
+      for (const char* name : {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"}) unsetenv(name);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      if (!freopen(err.c_str(), "w", stderr)) _exit(126);
+      execl(ZORB_GAME, ZORB_GAME, (char*)nullptr);
+      _exit(127);
+    }
+    int status = 0;
+    bool ended = false;
+    while (!ended && Clock::now() - started < std::chrono::seconds(5)) {
+      ended = waitpid(pid, &status, WNOHANG) == pid;
+      if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!ended) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    const auto took = Clock::now() - started;
+    ASSERT_TRUE(ended) << (c.display ? c.display : "no DISPLAY") << ": still running after 5 s";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+    EXPECT_LT(took, std::chrono::seconds(2));
+    std::ifstream in(err);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), c.line);
+  }
+  std::filesystem::remove(err);
+}
+
 } // namespace
