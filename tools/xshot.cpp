@@ -91,3 +91,32 @@ bool send_close_request(const std::string& display_name, unsigned long window, s
   if (!sent) error = "cannot send to the window";
   return sent;
 }
+
+bool window_property(const std::string& display_name, unsigned long window, const std::string& name,
+                     WindowProperty& out, std::string& error) {
+  Display* d = XOpenDisplay(display_name.c_str());
+  if (!d) {
+    error = "cannot open display " + display_name;
+    return false;
+  }
+  out = {};
+  const Atom atom = XInternAtom(d, name.c_str(), True);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool read = atom != None && XGetWindowProperty(d, Window(window), atom, 0, 1 << 24, False,
+                                                       AnyPropertyType, &type, &format, &count, &after,
+                                                       &data) == Success && type != None;
+  if (read && format == 8) {
+    out.text.assign(reinterpret_cast<const char*>(data), count);
+  } else if (read && format == 32) {
+    // Xlib hands 32-bit items over as longs.
+    const long* items = reinterpret_cast<const long*>(data);
+    for (unsigned long i = 0; i < count; ++i) out.items.push_back(uint32_t(items[i]));
+  }
+  if (data) XFree(data);
+  XCloseDisplay(d);
+  if (!read) error = "the window has no " + name;
+  return read;
+}

@@ -16,6 +16,7 @@
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/video_driver.h"
 #include "platform/sdl/view.h"
+#include "platform/sdl/window_icon.h"
 #include "platform/sdl/window_manager.h"
 
 namespace pc {
@@ -171,6 +172,15 @@ void update_pointer(Window& w, Machine& m, int wx, int wy) {
   m.set_mouse_position(x, y);
 }
 
+void set_window_icon(SDL_Window* window) {
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t*>(WINDOW_ICON_PIXELS), WINDOW_ICON_SIZE, WINDOW_ICON_SIZE, 32, WINDOW_ICON_SIZE * 4,
+      SDL_PIXELFORMAT_ARGB8888);
+  if (!icon) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
 void close_window(Window& w) {
   close_speaker(w.speaker);
   if (w.scaled) SDL_DestroyTexture(w.scaled);
@@ -213,6 +223,11 @@ void toggle_fullscreen(Window& w) {
 int run_sdl(int (*entry)(), const MachineConfig& config, const WindowOptions& options,
             const FrontHooks& hooks) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The desktop entry's StartupWMClass on X11, its id on Wayland, so that a
+  // shell ties the window to the entry and its icon. SDL reads these from
+  // the environment when its video starts; a user's own value stays.
+  setenv("SDL_VIDEO_X11_WMCLASS", ZORB_APP_ID, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", ZORB_APP_ID, 0);
   std::string reason;
   if (!start_video(reason)) {
     std::fprintf(stderr, "zorbelmantiko: cannot open a window: %s\n", reason.c_str());
@@ -243,6 +258,7 @@ int run_sdl(int (*entry)(), const MachineConfig& config, const WindowOptions& op
     return 1;
   }
   SDL_SetWindowMinimumSize(w.window, 320, 240);
+  set_window_icon(w.window);
 
   Machine& m = machine();
   MachineConfig window_config = config;

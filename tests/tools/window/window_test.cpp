@@ -537,6 +537,43 @@ TEST_F(GameWindow, SpeakerTonesAreSoftAndFollowTheVolume) {
   std::filesystem::remove_all(dir);
 }
 
+// The desktop entry's key, or "" when it has none.
+std::string desktop_entry_key(const std::string& key) {
+  std::ifstream in(std::filesystem::path(ZORB_SOURCE_DIR) / "desktop" / "io.github.zorbelmantiko.Zorbelmantiko.desktop");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+  return "";
+}
+
+// The window names the desktop entry's StartupWMClass as its class and
+// carries the installed icons' picture at 64 x 64, pixel for pixel.
+TEST_F(GameWindow, IconAndClassAreTheDesktopEntrys) {
+  GameProcess game;
+  ASSERT_TRUE(game.start());
+  std::string error;
+  WindowProperty wm_class, icon;
+  ASSERT_TRUE(window_property(xserver.display, game.window, "WM_CLASS", wm_class, error)) << error;
+  const std::string startup_class = desktop_entry_key("StartupWMClass");
+  ASSERT_NE(startup_class, "");
+  EXPECT_EQ(wm_class.text, startup_class + '\0' + startup_class + '\0');  // instance and class
+  ASSERT_TRUE(window_property(xserver.display, game.window, "_NET_WM_ICON", icon, error)) << error;
+  ASSERT_GE(icon.items.size(), 2u);
+  EXPECT_EQ(icon.items[0], 64u);
+  EXPECT_EQ(icon.items[1], 64u);
+  ASSERT_EQ(icon.items.size(), 2u + 64 * 64) << "one icon of 64 x 64";
+  RgbImage picture{64, 64, std::vector<uint32_t>(icon.items.begin() + 2, icon.items.end())};
+  for (uint32_t& p : picture.pixels) {
+    EXPECT_EQ(p >> 24, 0xFFu);  // opaque
+    p &= 0xFFFFFF;
+  }
+  const std::filesystem::path shot = scratch("icon") / "window_icon.png";
+  ASSERT_TRUE(write_rgb_png(picture, shot.string()));
+  EXPECT_EQ(read_file(shot), read_file(std::filesystem::path(ZORB_ICONS_DIR) / "64.png"))
+      << "the window's icon differs from the installed 64 x 64 one";
+  std::filesystem::remove_all(shot.parent_path());
+  close_game(game);
+}
+
 // ---- no display ---------------------------------------------------------------
 
 // Without a display the game does not fall back to SDL's off-screen driver:
