@@ -100,6 +100,7 @@ bool window_property(const std::string& display_name, unsigned long window, cons
     return false;
   }
   out = {};
+  if (window == 0) window = DefaultRootWindow(d);
   const Atom atom = XInternAtom(d, name.c_str(), True);
   Atom type = None;
   int format = 0;
@@ -119,4 +120,22 @@ bool window_property(const std::string& display_name, unsigned long window, cons
   XCloseDisplay(d);
   if (!read) error = "the window has no " + name;
   return read;
+}
+
+bool window_geometry(const std::string& display_name, unsigned long window, int& x, int& y, int& width,
+                     int& height, std::string& error) {
+  Display* d = XOpenDisplay(display_name.c_str());
+  if (!d) {
+    error = "cannot open display " + display_name;
+    return false;
+  }
+  XWindowAttributes attributes;
+  Window child;
+  const bool ok = XGetWindowAttributes(d, Window(window), &attributes) &&
+                  XTranslateCoordinates(d, Window(window), DefaultRootWindow(d), 0, 0, &x, &y, &child);
+  width = attributes.width;
+  height = attributes.height;
+  XCloseDisplay(d);
+  if (!ok) error = "no such window";
+  return ok;
 }

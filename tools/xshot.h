@@ -23,10 +23,15 @@ bool write_rgb_png(const RgbImage& image, const std::string& path);
 // Asks the window to close as a window manager does (WM_DELETE_WINDOW).
 bool send_close_request(const std::string& display_name, unsigned long window, std::string& error);
 
-// A property of a window: 8-bit items as text, 32-bit ones as numbers.
+// A property of a window (0: the root window): 8-bit items as text, 32-bit
+// ones as numbers.
 struct WindowProperty {
   std::string text;
   std::vector<uint32_t> items;
 };
 bool window_property(const std::string& display_name, unsigned long window, const std::string& name,
                      WindowProperty& out, std::string& error);
+
+// The window's inside: its place on the screen and its size.
+bool window_geometry(const std::string& display_name, unsigned long window, int& x, int& y, int& width,
+                     int& height, std::string& error);

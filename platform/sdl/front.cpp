@@ -33,6 +33,9 @@ constexpr Uint32 MIN_PRESENT_GAP_MS = 16;
 // Longest sleep of the window thread with nothing to do.
 constexpr Uint32 IDLE_WAKE_MS = 1000;
 constexpr Uint32 MACHINE_CHANGED = SDL_USEREVENT + 1;
+// Room kept above a new window for a window manager's title bar, which
+// SDL cannot measure before the window is shown.
+constexpr int TITLE_BAR_ALLOWANCE = 40;
 
 struct Window {
   SDL_Window* window = nullptr;
@@ -203,8 +206,13 @@ void toggle_fullscreen(Window& w) {
     w.covering_screen = false;
     return;
   }
-  const bool full = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // What the screen shows decides, also when the window manager switched.
+  const bool full = shown_fullscreen(w.window);
   if (full || window_manager_present(w.window)) {
+    // SDL ignores a request for the state it believes the window is in:
+    // bring its belief in step first.
+    const bool sdl_full = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN;
+    if (sdl_full != full) SDL_SetWindowFullscreen(w.window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     SDL_SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     return;
   }
@@ -235,9 +243,19 @@ int run_sdl(int (*entry)(), const MachineConfig& config, const WindowOptions& op
     return 1;
   }
   Window w;
-  const int window_w = options.scale > 0 ? 640 * options.scale : 960;
-  const int window_h = options.scale > 0 ? 480 * options.scale : 720;
-  w.window = SDL_CreateWindow("Zorbelmantiko", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_w, window_h,
+  StartPlace place{{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), 640 * options.scale, 480 * options.scale},
+                   options.scale};
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    place = start_place(options.scale, {usable.x, usable.y, usable.w, usable.h}, TITLE_BAR_ALLOWANCE);
+    if (place.scale < options.scale)
+      std::fprintf(stderr, "zorbelmantiko: --scale %d does not fit on the screen (%d x %d); using --scale %d\n",
+                   options.scale, usable.w, usable.h, place.scale);
+  } else if (options.scale == 0) {
+    place.rect.w = 960;
+    place.rect.h = 720;
+  }
+  w.window = SDL_CreateWindow("Zorbelmantiko", place.rect.x, place.rect.y, place.rect.w, place.rect.h,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                   (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (w.window) {

@@ -26,6 +26,23 @@ void window_to_mode(int wx, int wy, const ViewRect& view, int mode_w, int mode_h
   y = std::clamp(y, 0, mode_h - 1);
 }
 
+StartPlace start_place(int scale, const ViewRect& usable, int title_h) {
+  const int room_w = usable.w, room_h = usable.h - title_h;
+  StartPlace p{{0, 0, 960, 720}, scale};
+  if (scale > 0) {
+    p.scale = std::max(1, std::min({scale, room_w / 640, room_h / 480}));
+    p.rect.w = 640 * p.scale;
+    p.rect.h = 480 * p.scale;
+  } else if (p.rect.w > room_w || p.rect.h > room_h) {
+    const ViewRect fit = fit_picture(room_w, room_h);
+    p.rect.w = std::max(fit.w, 320);
+    p.rect.h = std::max(fit.h, 240);
+  }
+  p.rect.x = usable.x + std::max(0, (usable.w - p.rect.w) / 2);
+  p.rect.y = usable.y + std::max(0, (room_h - p.rect.h) / 2);
+  return p;
+}
+
 } // namespace pc
 
 namespace pc {

@@ -15,6 +15,18 @@ ViewRect fit_picture(int window_w, int window_h);
 // shown in `view`; positions outside the picture are clamped to its edge.
 void window_to_mode(int wx, int wy, const ViewRect& view, int mode_w, int mode_h, int& x, int& y);
 
+// The window's size and place at the start, on a screen whose usable area
+// (without panels) is `usable`, leaving `title_h` above the window for a
+// window manager's title bar. --scale N (scale > 0) gives N times 640 x 480,
+// or the largest whole factor that fits (at least 1); no scale gives
+// 960 x 720, or the largest 4:3 size that fits (at least 320 x 240). The
+// window is centred in the area, its title bar never above it.
+struct StartPlace {
+  ViewRect rect;  // the window's inside; x, y are where its frame goes
+  int scale;      // the factor used (0 without --scale)
+};
+StartPlace start_place(int scale, const ViewRect& usable, int title_h);
+
 } // namespace pc
 
 #include <cstdint>

@@ -27,8 +27,32 @@ bool window_manager_present(SDL_Window* window) {
   if (data) XFree(data);
   return found;
 }
+
+bool shown_fullscreen(SDL_Window* window) {
+  const bool by_sdl = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return by_sdl;
+  Display* display = info.info.x11.display;
+  const Atom state = XInternAtom(display, "_NET_WM_STATE", True);
+  const Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
+  if (state == None || fullscreen == None) return by_sdl;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool full = false;
+  if (XGetWindowProperty(display, info.info.x11.window, state, 0, 64, False, XA_ATOM, &type, &format, &count,
+                         &after, &data) == Success && data && format == 32) {
+    const Atom* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count; ++i) full = full || atoms[i] == fullscreen;
+  }
+  if (data) XFree(data);
+  return full;
+}
 #else
 bool window_manager_present(SDL_Window*) { return true; }
+bool shown_fullscreen(SDL_Window* window) { return SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN; }
 #endif
 
 } // namespace pc

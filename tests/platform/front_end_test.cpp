@@ -100,6 +100,34 @@ TEST(View, PictureIsTheLargestCentred4By3Rectangle) {
   }
 }
 
+// The window at the start: the factor asked for when it fits below a title
+// bar of 40 pixels, else the largest that does, centred in the usable area.
+TEST(View, StartWindowFitsTheUsableArea) {
+  struct Case {
+    const char* what;
+    int scale;
+    pc::ViewRect usable;
+    pc::ViewRect want;
+    int scale_used;
+  } cases[] = {
+      {"default on 1920 x 1080", 0, {0, 0, 1920, 1080}, {480, 160, 960, 720}, 0},
+      {"--scale 3 on 1920 x 1080 (1440 rows do not fit)", 3, {0, 0, 1920, 1080}, {320, 40, 1280, 960}, 2},
+      {"--scale 8 on 1280 x 1024", 8, {0, 0, 1280, 1024}, {0, 12, 1280, 960}, 2},
+      {"--scale 2 below a panel of 32 rows", 2, {0, 32, 1920, 1048}, {320, 56, 1280, 960}, 2},
+      {"--scale 1 on a second screen", 1, {1920, 0, 1024, 768}, {2112, 124, 640, 480}, 1},
+      {"--scale 1 larger than the screen stays 1", 1, {0, 0, 600, 400}, {0, 0, 640, 480}, 1},
+      {"default on 800 x 600", 0, {0, 0, 800, 600}, {27, 0, 746, 560}, 0},
+  };
+  for (const auto& c : cases) {
+    const pc::StartPlace p = pc::start_place(c.scale, c.usable, 40);
+    EXPECT_EQ(p.rect.x, c.want.x) << c.what;
+    EXPECT_EQ(p.rect.y, c.want.y) << c.what;
+    EXPECT_EQ(p.rect.w, c.want.w) << c.what;
+    EXPECT_EQ(p.rect.h, c.want.h) << c.what;
+    EXPECT_EQ(p.scale, c.scale_used) << c.what;
+  }
+}
+
 TEST(View, WindowPositionsMapToPixelsOfTheMode) {
   const pc::ViewRect wide = pc::fit_picture(1920, 1080);  // 1440 x 1080 at x 240
   struct Case {

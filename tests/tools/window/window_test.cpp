@@ -4,6 +4,7 @@
 // window manager closes it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,7 +45,7 @@ std::string snapshot_path(const std::string& name) {
 }
 
 // Starts Xvfb on the first display number without a lock file.
-bool start_xvfb() {
+bool start_xvfb(const char* screen = "1024x768x24") {
   for (int n = 71; n < 99; ++n) {
     if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
     std::string name = std::to_string(n);
@@ -52,7 +53,7 @@ bool start_xvfb() {
     const pid_t pid = fork();
     if (pid < 0) return false;
     if (pid == 0) {
-      execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", (char*)nullptr);
+      execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", screen, "-nolisten", "tcp", (char*)nullptr);
       _exit(127);
     }
     for (int i = 0; i < 100; ++i) {
@@ -571,6 +572,172 @@ TEST_F(GameWindow, IconAndClassAreTheDesktopEntrys) {
   EXPECT_EQ(read_file(shot), read_file(std::filesystem::path(ZORB_ICONS_DIR) / "64.png"))
       << "the window's icon differs from the installed 64 x 64 one";
   std::filesystem::remove_all(shot.parent_path());
+  close_game(game);
+}
+
+// ---- the window on small screens and under a window manager -----------------
+
+// A window manager on the test's display (openbox), or none.
+struct WindowManager {
+  pid_t pid = 0;
+  // Its key for fullscreen, as a user may bind one.
+  static constexpr const char* FULLSCREEN_KEY = "super+F11";
+  bool start() {
+    {
+      std::ofstream rc(config_);
+      rc << "<?xml version=\"1.0\"?>\n<openbox_config xmlns=\"http://openbox.org/3.4/rc\">\n"
+            "<keyboard><keybind key=\"W-F11\"><action name=\"ToggleFullscreen\"/></keybind></keyboard>\n"
+            "</openbox_config>\n";
+    }
+    pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+      setenv("DISPLAY", xserver.display.c_str(), 1);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      execlp("openbox", "openbox", "--sm-disable", "--config-file", config_.c_str(), (char*)nullptr);
+      _exit(127);
+    }
+    // It names itself on the root window once it runs.
+    for (int i = 0; i < 100; ++i) {
+      WindowProperty check;
+      std::string error;
+      if (window_property(xserver.display, 0, "_NET_SUPPORTING_WM_CHECK", check, error) && !check.items.empty())
+        return true;
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    stop();
+    return false;
+  }
+  void stop() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+    pid = 0;
+  }
+  ~WindowManager() {
+    stop();
+    std::filesystem::remove(config_);
+  }
+  const std::string config_ =
+      (std::filesystem::temp_directory_path() / ("zorb_openbox_" + std::to_string(getpid()) + ".xml")).string();
+};
+
+struct Place {
+  int x = 0, y = 0, width = 0, height = 0;
+  int frame_top = 0;  // the window manager's title bar and border above it
+};
+Place window_place(const GameProcess& game) {
+  Place p;
+  std::string error;
+  EXPECT_TRUE(window_geometry(xserver.display, game.window, p.x, p.y, p.width, p.height, error)) << error;
+  WindowProperty extents;  // left, right, top, bottom
+  if (window_property(xserver.display, game.window, "_NET_FRAME_EXTENTS", extents, error) &&
+      extents.items.size() == 4)
+    p.frame_top = int(extents.items[2]);
+  return p;
+}
+
+// A screen of 800 x 600 without a window manager: a --scale that does not fit
+// gives the largest that does, with one line; the window stays on the screen.
+class SmallScreen : public GameWindow {
+ protected:
+  static void SetUpTestSuite() {
+    if (!start_xvfb("800x600x24")) xserver = {};
+  }
+};
+
+struct FitCase {
+  std::vector<std::string> args;
+  int width, height;
+  std::string line;
+};
+
+void expect_fits(const FitCase& c, int screen_w, int screen_h, bool with_wm) {
+  const std::filesystem::path dir = scratch("fit");
+  GameProcess game;
+  ASSERT_TRUE(start_game(game, c.args, {}, (dir / "err.txt").string()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  const Place p = window_place(game);
+  std::string what = "zorbelmantiko";
+  for (const std::string& a : c.args) what += " " + a;
+  EXPECT_EQ(p.width, c.width) << what;
+  EXPECT_EQ(p.height, c.height) << what;
+  EXPECT_GE(p.x, 0) << what;
+  EXPECT_LE(p.x + p.width, screen_w) << what;
+  EXPECT_GE(p.y - p.frame_top, 0) << what << ": the title bar is above the screen";
+  EXPECT_LE(p.y + p.height, screen_h) << what;
+  if (with_wm) {
+    EXPECT_GT(p.frame_top, 0) << what << ": no title bar";
+  }
+  close_game(game);
+  EXPECT_EQ(read_file(dir / "err.txt"), c.line) << what;
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(SmallScreen, ScaleThatDoesNotFitGivesTheLargestThatDoes) {
+  const FitCase cases[] = {
+      {{"--scale", "2"}, 640, 480,
+       "zorbelmantiko: --scale 2 does not fit on the screen (800 x 600); using --scale 1\n"},
+      {{"--scale", "8"}, 640, 480,
+       "zorbelmantiko: --scale 8 does not fit on the screen (800 x 600); using --scale 1\n"},
+      {{"--scale", "1"}, 640, 480, ""},
+      {{}, 746, 560, ""},  // 960 x 720 does not fit either: the largest 4:3 window that does
+  };
+  for (const FitCase& c : cases) expect_fits(c, 800, 600, false);
+}
+
+// Under a window manager (openbox) on 1024 x 768: the same fitting, with the
+// title bar on the screen; and fullscreen set or left by the window manager
+// keeps Alt+Enter in step.
+class UnderWindowManager : public GameWindow {
+ protected:
+  void SetUp() override {
+    GameWindow::SetUp();
+    if (IsSkipped()) return;
+    if (!wm_.start()) GTEST_SKIP() << "openbox could not be started";
+  }
+  void TearDown() override { wm_.stop(); }
+  WindowManager wm_;
+};
+
+TEST_F(UnderWindowManager, WindowFitsWithItsTitleBarOnTheScreen) {
+  const FitCase cases[] = {
+      {{"--scale", "2"}, 640, 480,
+       "zorbelmantiko: --scale 2 does not fit on the screen (1024 x 768); using --scale 1\n"},
+      {{}, 960, 720, ""},
+  };
+  for (const FitCase& c : cases) expect_fits(c, 1024, 768, true);
+}
+
+TEST_F(UnderWindowManager, AltEnterFollowsFullscreenSetByTheWindowManager) {
+  GameProcess game;
+  ASSERT_TRUE(game.start());
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const auto size = [&] {
+    const Place p = window_place(game);
+    return std::to_string(p.width) + "x" + std::to_string(p.height);
+  };
+  const std::string windowed = size();
+  ASSERT_EQ(windowed, "960x720");
+  // The window manager's key makes it fullscreen; the next Alt+Enter leaves.
+  game.keys(WindowManager::FULLSCREEN_KEY, 800);
+  EXPECT_EQ(size(), "1024x768") << "the window manager's fullscreen";
+  game.keys("alt+Return", 800);
+  EXPECT_EQ(size(), windowed) << "the first Alt+Enter after it";
+  game.keys("alt+Return", 800);
+  EXPECT_EQ(size(), "1024x768") << "Alt+Enter again";
+  // The window manager's key leaves fullscreen; the next Alt+Enter enters it.
+  game.keys(WindowManager::FULLSCREEN_KEY, 800);
+  EXPECT_EQ(size(), windowed) << "the window manager left fullscreen";
+  game.keys("alt+Return", 800);
+  EXPECT_EQ(size(), "1024x768") << "the first Alt+Enter after that";
+  game.keys("alt+Return", 800);
+  EXPECT_EQ(size(), windowed);
   close_game(game);
 }
 
