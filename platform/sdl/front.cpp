@@ -33,6 +33,9 @@ constexpr Uint32 MIN_PRESENT_GAP_MS = 16;
 // Longest sleep of the window thread with nothing to do.
 constexpr Uint32 IDLE_WAKE_MS = 1000;
 constexpr Uint32 MACHINE_CHANGED = SDL_USEREVENT + 1;
+constexpr const char* WINDOW_TITLE = "Zorbelmantiko";
+// How long the title shows what became of a screenshot.
+constexpr Uint32 TITLE_MESSAGE_MS = 2000;
 // Room kept above a new window for a window manager's title bar, which
 // SDL cannot measure before the window is shown.
 constexpr int TITLE_BAR_ALLOWANCE = 40;
@@ -255,7 +258,7 @@ int run_sdl(int (*entry)(), const MachineConfig& config, const WindowOptions& op
     place.rect.w = 960;
     place.rect.h = 720;
   }
-  w.window = SDL_CreateWindow("Zorbelmantiko", place.rect.x, place.rect.y, place.rect.w, place.rect.h,
+  w.window = SDL_CreateWindow(WINDOW_TITLE, place.rect.x, place.rect.y, place.rect.w, place.rect.h,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                   (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (w.window) {
@@ -309,6 +312,7 @@ int run_sdl(int (*entry)(), const MachineConfig& config, const WindowOptions& op
   bool pointer_shown = true, redraw = true, quit = false;
   Uint32 last_present = SDL_GetTicks() - MIN_PRESENT_GAP_MS;
   Uint32 timeout = 0;
+  Uint32 title_until = 0;  // when the title's message ends; 0: none shown
   while (!quit && !ended.load()) {
     SDL_Event e;
     // Sleep until something happens or the next picture is due.
@@ -326,7 +330,12 @@ int run_sdl(int (*entry)(), const MachineConfig& config, const WindowOptions& op
           case SDL_KEYDOWN: {
             const auto& k = e.key.keysym;
             if (is_screenshot_key(k)) {
-              if (!e.key.repeat) take_screenshot(m);
+              if (!e.key.repeat) {
+                // Also in the title, for a user who started the game without a terminal.
+                const std::string message = take_screenshot(m);
+                SDL_SetWindowTitle(w.window, (std::string(WINDOW_TITLE) + " - " + message).c_str());
+                title_until = std::max<Uint32>(1, SDL_GetTicks() + TITLE_MESSAGE_MS);
+              }
               break;
             }
             if ((k.scancode == SDL_SCANCODE_RETURN || k.scancode == SDL_SCANCODE_KP_ENTER) &&
@@ -377,6 +386,14 @@ int run_sdl(int (*entry)(), const MachineConfig& config, const WindowOptions& op
     const uint64_t gen = m.video_generation();
     const Uint32 now = SDL_GetTicks();
     timeout = IDLE_WAKE_MS;
+    if (title_until) {
+      if (SDL_TICKS_PASSED(now, title_until)) {
+        SDL_SetWindowTitle(w.window, WINDOW_TITLE);
+        title_until = 0;
+      } else {
+        timeout = std::min(timeout, title_until - now);
+      }
+    }
     if (redraw || gen != shown_generation || cursor_phase != shown_cursor_phase) {
       if (now - last_present >= MIN_PRESENT_GAP_MS) {
         present(w, m, frame);

@@ -1,7 +1,10 @@
 #include "platform/sdl/screenshot.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -49,8 +52,19 @@ std::string pictures_folder() {
   return home;
 }
 
-std::string save_screenshot(Machine& m, const std::string& folder) {
-  const Frame frame = m.frame(false);
+Frame screenshot_picture(const Frame& mode_picture) {
+  if (mode_picture.height != 200) return mode_picture;
+  Frame doubled = mode_picture;
+  doubled.height = 400;
+  doubled.pixels.resize(size_t(doubled.width) * 400);
+  const size_t w = size_t(mode_picture.width);
+  for (size_t y = 0; y < 400; ++y)
+    std::copy_n(&mode_picture.pixels[(y / 2) * w], w, &doubled.pixels[y * w]);
+  return doubled;
+}
+
+std::string save_screenshot(Machine& m, const std::string& folder, std::string* reason) {
+  const Frame frame = screenshot_picture(m.frame(false));
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -60,14 +74,20 @@ std::string save_screenshot(Machine& m, const std::string& folder) {
   std::string path = stem + ".png";
   std::error_code ec;
   for (int n = 2; std::filesystem::exists(path, ec) && n < 100; ++n) path = stem + "-" + std::to_string(n) + ".png";
-  return write_png(frame, path) ? path : std::string();
+  errno = 0;
+  if (write_png(frame, path)) return path;
+  if (reason) *reason = errno ? std::strerror(errno) : "the PNG file could not be written";
+  return std::string();
 }
 
-void take_screenshot(Machine& m) {
+std::string take_screenshot(Machine& m) {
   const std::string folder = pictures_folder();
-  const std::string path = save_screenshot(m, folder);
-  if (path.empty()) std::fprintf(stderr, "zorbelmantiko: cannot save a screenshot in %s\n", folder.c_str());
-  else std::fprintf(stderr, "zorbelmantiko: screenshot saved as %s\n", path.c_str());
+  std::string reason;
+  const std::string path = save_screenshot(m, folder, &reason);
+  const std::string message =
+      path.empty() ? "cannot save a screenshot in " + folder + ": " + reason : "screenshot saved as " + path;
+  std::fprintf(stderr, "zorbelmantiko: %s\n", message.c_str());
+  return message;
 }
 
 } // namespace pc

@@ -1,6 +1,7 @@
-// Screenshots from the window: the exact picture of the current mode, as the
-// headless machine's snapshots have it (640 x 480, 640 x 200, or the text
-// screen in 8 x 16 cells), saved as a PNG in the user's pictures folder.
+// Screenshots from the window: the picture of the current mode in the
+// proportions the screen shows it (640 x 480, the text screen in 8 x 16
+// cells as 640 x 400, and the 200-line modes with each row doubled to
+// 640 x 400), saved as a PNG in the user's pictures folder.
 #pragma once
 
 #include <SDL2/SDL_keyboard.h>
@@ -19,13 +20,18 @@ bool is_screenshot_key(const SDL_Keysym& key);
 // the environment or user-dirs.dirs) when it exists, else the home folder.
 std::string pictures_folder();
 
+// The mode's picture as a screenshot holds it: a 200-line picture with each
+// row doubled, the others as they are.
+Frame screenshot_picture(const Frame& mode_picture);
+
 // Saves the picture as FOLDER/zorbelmantiko-YYYY-MM-DD-HH-MM-SS.png (a number
 // added if that name is taken); returns the path, or an empty string when
-// it could not be written.
-std::string save_screenshot(Machine& m, const std::string& folder);
+// it could not be written, with the system's reason in `reason`.
+std::string save_screenshot(Machine& m, const std::string& folder, std::string* reason = nullptr);
 
 // The key's whole work: saves into pictures_folder() and says where, or why
-// not, in one line on standard error.
-void take_screenshot(Machine& m);
+// not, in one line on standard error; returns that line's message for the
+// window to show too.
+std::string take_screenshot(Machine& m);
 
 } // namespace pc

@@ -68,16 +68,17 @@ TEST_F(Screenshot, GoesToThePicturesFolderOrHome) {
 }
 
 // The file holds the mode's own pixels, exactly as a headless snapshot
-// writes them, in every mode; a second shot in the same second gets a name
-// of its own.
-TEST_F(Screenshot, HoldsTheModesOwnPicture) {
+// writes them, the 200-line mode with each row twice as the screen shows it;
+// a second shot in the same second gets a name of its own.
+TEST_F(Screenshot, HoldsTheModesPictureInTheScreensProportions) {
   pc::MachineConfig config;
   config.clock = pc::ClockKind::Script;
   pc::machine().reset(config);
   struct Case {
     int mode;
     int width, height;
-  } cases[] = {{pc::MODE_TEXT, 640, 400}, {0x12, 640, 480}, {6, 640, 200}};
+    bool rows_doubled;
+  } cases[] = {{pc::MODE_TEXT, 640, 400, false}, {0x12, 640, 480, false}, {6, 640, 200, true}};
   for (const Case& c : cases) {
     pc::set_mode(c.mode);
     pc::teletype('Z', 7);
@@ -85,7 +86,16 @@ TEST_F(Screenshot, HoldsTheModesOwnPicture) {
     const pc::Frame frame = pc::machine().frame(false);
     EXPECT_EQ(frame.width, c.width);
     EXPECT_EQ(frame.height, c.height);
-    ASSERT_TRUE(pc::write_png(frame, snap.string()));
+    pc::Frame shown = frame;
+    if (c.rows_doubled) {
+      shown.height *= 2;
+      shown.pixels.clear();
+      for (int y = 0; y < shown.height; ++y)
+        shown.pixels.insert(shown.pixels.end(), frame.pixels.begin() + (y / 2) * 640,
+                            frame.pixels.begin() + (y / 2 + 1) * 640);
+    }
+    EXPECT_EQ(pc::screenshot_picture(frame).pixels, shown.pixels) << c.mode;
+    ASSERT_TRUE(pc::write_png(shown, snap.string()));
     const std::string first = pc::save_screenshot(pc::machine(), home_.string());
     const std::string second = pc::save_screenshot(pc::machine(), home_.string());
     ASSERT_FALSE(first.empty());
@@ -97,7 +107,9 @@ TEST_F(Screenshot, HoldsTheModesOwnPicture) {
     fs::remove(first);
     fs::remove(second);
   }
-  EXPECT_EQ(pc::save_screenshot(pc::machine(), (home_ / "no" / "such").string()), "");
+  std::string reason;
+  EXPECT_EQ(pc::save_screenshot(pc::machine(), (home_ / "no" / "such").string(), &reason), "");
+  EXPECT_EQ(reason, "No such file or directory");
 }
 
 TEST(ScreenshotKey, PrintScreenAndF12Only) {

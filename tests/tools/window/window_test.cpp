@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <png.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +26,7 @@
 #include "platform/headless/script.h"
 #include "platform/machine.h"
 #include "platform/program.h"
+#include "platform/sdl/screenshot.h"
 #include "tests/game/game_fixture.h"
 #include "tools/xshot.h"
 
@@ -433,6 +435,83 @@ TEST_F(GameWindow, PrintScreenSavesTheModesPicture) {
   ASSERT_TRUE(pc::write_png(headless_picture("idle\n"), snap.string()));
   EXPECT_EQ(read_file(shots[0]), read_file(snap));
   EXPECT_EQ(read_file(dir / "err.txt"), "zorbelmantiko: screenshot saved as " + shots[0].string() + "\n");
+  std::filesystem::remove_all(dir);
+}
+
+// The window's title now.
+std::string window_title(const GameProcess& game) {
+  WindowProperty name;
+  std::string error;
+  EXPECT_TRUE(window_property(xserver.display, game.window, "_NET_WM_NAME", name, error)) << error;
+  return name.text;
+}
+
+// In CGA the screenshot holds the 640 x 200 picture with each row twice, as
+// the screen shows it; the title says where it went for about two seconds.
+TEST_F(GameWindow, ScreenshotOfTheCgaModeHasItsRowsDoubledAndTheTitleSaysSo) {
+  const std::filesystem::path dir = scratch("print_cga");
+  const std::filesystem::path pictures = dir / "pictures";
+  std::filesystem::create_directories(pictures);
+  GameProcess game;
+  ASSERT_TRUE(start_game(game, {}, {{"HOME", dir.string()}, {"XDG_PICTURES_DIR", pictures.string()}},
+                         (dir / "err.txt").string()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  game.keys("c", 800);
+  EXPECT_EQ(window_title(game), "Zorbelmantiko");
+  game.keys("Print", 300);
+  const std::string title = window_title(game);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+  const std::string title_later = window_title(game);
+  close_game(game);
+
+  std::vector<std::filesystem::path> shots;
+  for (const auto& entry : std::filesystem::directory_iterator(pictures)) shots.push_back(entry.path());
+  ASSERT_EQ(shots.size(), 1u);
+  // Each row twice; and the title screen's picture (whose heading moves on
+  // the real clock) on most rows.
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&png, shots[0].c_str()));
+  png.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(png));
+  ASSERT_TRUE(png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr));
+  ASSERT_EQ(png.width, 640u);
+  ASSERT_EQ(png.height, 400u);
+  const pc::Frame cga = headless_picture("idle\nkey c\nidle\n");
+  ASSERT_EQ(cga.height, 200);
+  const auto row = [&](int y) { return std::vector<uint8_t>(rgb.begin() + y * 1920, rgb.begin() + (y + 1) * 1920); };
+  int doubled = 0, as_headless = 0;
+  for (int y = 0; y < 200; ++y) {
+    doubled += row(2 * y) == row(2 * y + 1);
+    std::vector<uint8_t> want;
+    for (int x = 0; x < 640; ++x) {
+      const uint32_t c = cga.rgb[cga.pixels[size_t(y) * 640 + size_t(x)] & 15];
+      want.insert(want.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)});
+    }
+    as_headless += row(2 * y) == want;
+  }
+  EXPECT_EQ(doubled, 200);
+  EXPECT_GT(as_headless, 150) << "rows of the mode's picture";
+  EXPECT_EQ(title, "Zorbelmantiko - screenshot saved as " + shots[0].string());
+  EXPECT_EQ(title_later, "Zorbelmantiko");
+  std::filesystem::remove_all(dir);
+}
+
+// A folder that cannot take the file: the line and the title name the
+// system's reason.
+TEST_F(GameWindow, FailedScreenshotNamesTheReason) {
+  const std::filesystem::path dir = scratch("print_fail");
+  GameProcess game;
+  // No pictures folder, and a home where even root cannot create a file.
+  ASSERT_TRUE(start_game(game, {}, {{"HOME", "/sys"}, {"XDG_CONFIG_HOME", dir.string()}},
+                         (dir / "err.txt").string()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  game.keys("Print", 300);
+  const std::string title = window_title(game);
+  close_game(game);
+  const std::string message = "cannot save a screenshot in /sys: Permission denied";
+  EXPECT_EQ(read_file(dir / "err.txt"), "zorbelmantiko: " + message + "\n");
+  EXPECT_EQ(title, "Zorbelmantiko - " + message);
   std::filesystem::remove_all(dir);
 }
 
