@@ -246,17 +246,15 @@ int run_sdl(int (*entry)(), const MachineConfig& config, const WindowOptions& op
     return 1;
   }
   Window w;
-  StartPlace place{{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), 640 * options.scale, 480 * options.scale},
-                   options.scale};
+  // On a screen of unknown size: the size asked for, centred by SDL.
+  StartPlace place = start_place(options.scale, {0, 0, 1 << 20, 1 << 20}, 0);
+  place.rect.x = place.rect.y = int(SDL_WINDOWPOS_CENTERED);
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
     place = start_place(options.scale, {usable.x, usable.y, usable.w, usable.h}, TITLE_BAR_ALLOWANCE);
     if (place.scale < options.scale)
       std::fprintf(stderr, "zorbelmantiko: --scale %d does not fit on the screen (%d x %d); using --scale %d\n",
                    options.scale, usable.w, usable.h, place.scale);
-  } else if (options.scale == 0) {
-    place.rect.w = 960;
-    place.rect.h = 720;
   }
   w.window = SDL_CreateWindow(WINDOW_TITLE, place.rect.x, place.rect.y, place.rect.w, place.rect.h,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
