@@ -1,10 +1,11 @@
 #!/bin/sh
-# scripts/build-deb.sh OUTDIR: the Debian package, built by dpkg-buildpackage
-# from a clean copy of this source tree (the files git tracks or would
-# track; all files but build folders outside git) in OUTDIR/deb/, so that
-# neither the checkout nor its parent folder gets the build's files. The
-# .deb is then copied to OUTDIR; the .changes, .buildinfo, debug symbols and
-# the build's log (build.log) stay in OUTDIR/deb/. JOBS sets the parallel jobs.
+# scripts/build-deb.sh OUTDIR: the Debian source and binary packages, built
+# by dpkg-buildpackage from a clean copy of this source tree (the files git
+# tracks or would track; outside git, all files but build folders) in
+# OUTDIR/deb/, so that neither the checkout nor its parent folder gets the
+# build's files. The .deb is then copied to OUTDIR; the source package
+# (.dsc, .tar.xz), the .changes, .buildinfo, the debug symbols' package and
+# the build's log (build.log) stay in OUTDIR/deb/. JOBS: parallel jobs.
 set -e
 [ $# -eq 1 ] || { echo "usage: $0 OUTDIR" >&2; exit 2; }
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,7 +23,7 @@ else
   tar --exclude='./build*' --exclude='./out' --exclude=node_modules -cf - . | tar -xf - -C "$work/zorbelmantiko"
 fi
 cd "$work/zorbelmantiko"
-if ! dpkg-buildpackage -us -uc -b -j"${JOBS:-auto}" >"$work/build.log" 2>&1; then
+if ! dpkg-buildpackage -us -uc -j"${JOBS:-auto}" >"$work/build.log" 2>&1; then
   tail -n 40 "$work/build.log" >&2
   echo "dpkg-buildpackage failed; its log: $work/build.log" >&2
   exit 1

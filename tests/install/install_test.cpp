@@ -178,6 +178,14 @@ TEST_F(Installed, DesktopEntryAndMetainfoPassTheirValidators) {
   const fs::path metainfo = prefix / "share/metainfo" / (APP_ID + ".metainfo.xml");
   const ToolRun meta = run_command("appstreamcli validate --pedantic --no-net " + metainfo.string());
   EXPECT_EQ(meta.status, 0) << meta.out << meta.err;
+  // Its remarks, one a line. The one left: the id keeps the reverse-DNS form
+  // with the program's name capitalised, as the desktop entry and the icons
+  // are named.
+  std::string remarks;
+  std::istringstream report(meta.out);
+  for (std::string line; std::getline(report, line);)
+    if (line.size() > 2 && line[1] == ':' && line[2] == ' ') remarks += line + "\n";
+  EXPECT_EQ(remarks, "P: " + APP_ID + ":3: cid-contains-uppercase-letter\n") << meta.out;
   const std::string xml = read_file(metainfo);
   for (const std::string& part :
        {"<id>" + APP_ID + "</id>", std::string("<project_license>MIT</project_license>"),
