@@ -1,4 +1,5 @@
-# Wrapper around CMake. `make play` and `make test` install what is missing first.
+# Wrapper around CMake. Each target installs the Debian packages it needs
+# first, if any is missing (scripts/install-deps.sh GROUP).
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
@@ -7,43 +8,60 @@ WEB_PORT   ?= 8080
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 
-.PHONY: all deps build play test test-asan test-tsan ci clean install package web serve-web test-web
+.PHONY: all deps deps-build deps-package deps-test deps-web build play test test-asan test-tsan ci clean \
+        install uninstall package web serve-web test-web
 
 all: build
 
+# Every group of packages (what CI installs).
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh all
+deps-build:
+	@scripts/install-deps.sh build
+deps-package:
+	@scripts/install-deps.sh package
+deps-test:
+	@scripts/install-deps.sh test
+deps-web:
+	@scripts/install-deps.sh build web
 
+# The tests are built when GoogleTest is there (make test installs it).
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 
-build: $(BUILD)/CMakeCache.txt
+build: deps-build $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-play: deps build
+play: build
 	$(BUILD)/bin/zorbelmantiko
 
 # The game and zorb-engine with their desktop entry, icons, metainfo and man
-# pages under PREFIX.
+# pages under PREFIX; `make uninstall` with the same PREFIX removes them.
 install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	cmake --install $(BUILD) --prefix $(abspath $(PREFIX))
 
-# A Debian package (.deb) in $(BUILD).
-package: build
-	cmake --build $(BUILD) --target package
+uninstall:
+	cmake -D PREFIX=$(abspath $(PREFIX)) -D BUILD=$(abspath $(BUILD)) -P scripts/uninstall.cmake
 
-test: deps build
+# The Debian package: dpkg-buildpackage on a clean copy of the source tree
+# (scripts/build-deb.sh) gives $(BUILD)/zorbelmantiko_VERSION_ARCH.deb.
+package: deps-package
+	JOBS=$(JOBS) scripts/build-deb.sh $(BUILD)
+
+test: deps-test $(BUILD)/CMakeCache.txt
+	cmake -S . -B $(BUILD) -DBUILD_TESTING=ON
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
-test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORB_SANITIZE=address
+test-asan: deps-test
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORB_SANITIZE=address -DBUILD_TESTING=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE nosan
 
 # The threaded platform code under ThreadSanitizer.
-test-tsan: deps
-	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORB_SANITIZE=thread
+test-tsan: deps-test
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORB_SANITIZE=thread -DBUILD_TESTING=ON
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target platform_tests
 	cd $(TSAN_BUILD) && ctest --output-on-failure -L platform
 
@@ -56,7 +74,7 @@ EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 $(WEB_BUILD)/CMakeCache.txt:
 	$(EMSCRIPTEN_ENV) emcmake cmake -S platform/web -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release
 
-web: deps $(WEB_BUILD)/CMakeCache.txt
+web: deps-web $(WEB_BUILD)/CMakeCache.txt
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # Local play at http://127.0.0.1:$(WEB_PORT)/ (any static web server will do).
@@ -70,7 +88,7 @@ tests/web/node_modules/.package-lock.json: tests/web/package-lock.json
 test-web: build web tests/web/node_modules/.package-lock.json
 	ZORB_WEB_DIR=$(abspath $(WEB_BUILD)) ZORB_HEADLESS=$(abspath $(BUILD))/bin/zorb-headless node tests/web/web_test.js
 
-ci: test test-web test-asan test-tsan
+ci: deps test test-web test-asan test-tsan
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(WEB_BUILD)

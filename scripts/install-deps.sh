@@ -1,16 +1,40 @@
 #!/bin/sh
-# Installs the Debian packages that the build and the tests need, if any is missing.
+# scripts/install-deps.sh [GROUP...]: installs the Debian packages that a
+# group of targets needs, if any is missing. Without a GROUP: all of them.
+#   build    make build, make play, make install: the compiler, CMake, SDL2,
+#            libpng, CLI11 and the console fonts the character set comes from
+#   package  make package: build, with debhelper and dpkg-buildpackage
+#   test     make test, test-asan, test-tsan: package, with GoogleTest, the
+#            window test's Xvfb, the validators and lintian
+#   web      make web, serve-web, test-web: emscripten, node and Chromium
+#   all      every group (CI)
 set -e
-PACKAGES="g++ cmake make pkg-config libsdl2-dev libgtest-dev libpng-dev zlib1g-dev console-setup-linux xvfb xdotool openbox libbenchmark-dev libcli11-dev desktop-file-utils appstream man-db lintian dpkg-dev emscripten chromium"
+BUILD="g++ cmake make pkgconf libsdl2-dev libpng-dev zlib1g-dev libcli11-dev console-setup-linux"
+PACKAGE="build-essential debhelper dpkg-dev libx11-dev"
+TEST="libgtest-dev libbenchmark-dev xvfb xdotool openbox desktop-file-utils appstream man-db lintian librsvg2-bin"
+WEB="emscripten chromium"
 # The browser test runs on node and fetches its driver with npm: Debian's
 # packages when the machine has neither of its own.
-command -v node >/dev/null 2>&1 || PACKAGES="$PACKAGES nodejs"
-command -v npm >/dev/null 2>&1 || PACKAGES="$PACKAGES npm"
+command -v node >/dev/null 2>&1 || WEB="$WEB nodejs"
+command -v npm >/dev/null 2>&1 || WEB="$WEB npm"
+
+[ $# -eq 0 ] && set -- all
+PACKAGES=""
+for group in "$@"; do
+  case "$group" in
+    build) PACKAGES="$PACKAGES $BUILD" ;;
+    package) PACKAGES="$PACKAGES $BUILD $PACKAGE" ;;
+    test) PACKAGES="$PACKAGES $BUILD $PACKAGE $TEST" ;;
+    web) PACKAGES="$PACKAGES $WEB" ;;
+    all) PACKAGES="$PACKAGES $BUILD $PACKAGE $TEST $WEB" ;;
+    *) echo "$0: no group '$group' (build, package, test, web, all)" >&2; exit 2 ;;
+  esac
+done
 
 missing=""
 for p in $PACKAGES; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing="$missing $p"
+    case " $missing " in *" $p "*) ;; *) missing="$missing $p" ;; esac
   fi
 done
 [ -z "$missing" ] && exit 0

@@ -1,7 +1,8 @@
 // zorb-icongen FOLDER: the desktop icons, drawn at build time from the game's
-// own VGA sprite art: a white king on its square, written as FOLDER/48.png,
-// 64.png, 128.png and 256.png. The 48-pixel square is enlarged by whole
-// factors, the rest of each size framed in the square's own dark colour.
+// own VGA sprite art: the white king alone, transparent around it, written as
+// FOLDER/SIZE.png for every size a desktop asks for and FOLDER/icon.svg, the
+// same pixels as squares of colour.
+#include <algorithm>
 // zorb-icongen --window-icon FILE: the same picture at the window icon's size
 // as a C++ source that the window compiles in (platform/sdl/window_icon.h).
 #include <cstdio>
@@ -18,7 +19,9 @@
 
 namespace {
 
-constexpr int ICON_SIZES[] = {48, 64, 128, 256};
+constexpr int ICON_SIZES[] = {16, 22, 24, 32, 48, 64, 128, 256};
+// The size the SVG names for itself; whole multiples of the sprite are crisp.
+constexpr int SVG_SIZE = 256;
 
 // The king's cell of the VGA board set in 0xRRGGBB, rows top first.
 std::vector<uint32_t> king_cell(int& side) {
@@ -42,18 +45,121 @@ std::vector<uint32_t> king_cell(int& side) {
   return cell;
 }
 
-// The icon of size x size pixels in 0xAARRGGBB, rows top first: the one
-// picture behind the installed icons and the window's own.
+// The piece without its square, in 0xAARRGGBB: the square's colour reached
+// from the cell's edge becomes transparent, and the picture is cut to the
+// smallest square around the piece, so that at 16 pixels the piece is all
+// there is (a square behind it sits as a block in a dock).
+std::vector<uint32_t> king_sprite(int& side) {
+  int cell_side = 0;
+  std::vector<uint32_t> cell = king_cell(cell_side);
+  const uint32_t square = cell[0];
+  std::vector<uint32_t> argb(cell.size());
+  for (size_t i = 0; i < cell.size(); ++i) argb[i] = 0xFF000000u | cell[i];
+  std::vector<int> todo;
+  const auto reach = [&](int x, int y) {
+    const size_t i = size_t(y * cell_side + x);
+    if (argb[i] >> 24 && cell[i] == square) {
+      argb[i] = 0;
+      todo.push_back(int(i));
+    }
+  };
+  for (int i = 0; i < cell_side; ++i) {
+    reach(i, 0);
+    reach(i, cell_side - 1);
+    reach(0, i);
+    reach(cell_side - 1, i);
+  }
+  while (!todo.empty()) {
+    const int i = todo.back(), x = i % cell_side, y = i / cell_side;
+    todo.pop_back();
+    if (x > 0) reach(x - 1, y);
+    if (x + 1 < cell_side) reach(x + 1, y);
+    if (y > 0) reach(x, y - 1);
+    if (y + 1 < cell_side) reach(x, y + 1);
+  }
+  int left = cell_side, top = cell_side, right = -1, bottom = -1;
+  for (int y = 0; y < cell_side; ++y)
+    for (int x = 0; x < cell_side; ++x)
+      if (argb[size_t(y * cell_side + x)] >> 24) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  side = std::max(right - left, bottom - top) + 1;
+  const int x0 = left - (side - (right - left + 1)) / 2, y0 = top - (side - (bottom - top + 1)) / 2;
+  std::vector<uint32_t> sprite(size_t(side) * size_t(side), 0);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x)
+      if (x0 + x >= 0 && y0 + y >= 0 && x0 + x < cell_side && y0 + y < cell_side)
+        sprite[size_t(y * side + x)] = argb[size_t((y0 + y) * cell_side + x0 + x)];
+  return sprite;
+}
+
+// One icon of size x size pixels in 0xAARRGGBB, rows top first: the sprite
+// stretched over the whole icon, each pixel the mean of the sprite's pixels
+// under it weighted by the area they cover (colours weighted by their
+// alpha), as a renderer draws the SVG. At whole multiples of the sprite's
+// side every pixel lies in one sprite pixel and keeps its colour exactly.
 std::vector<uint32_t> icon_pixels(int size) {
-  static int side = 0;
-  static const std::vector<uint32_t> cell = king_cell(side);
-  const uint32_t frame_colour = cell[0];  // the square's corner
-  const int k = size / side, margin = (size - k * side) / 2;
-  std::vector<uint32_t> icon(size_t(size) * size_t(size), 0xFF000000u | frame_colour);
-  for (int y = 0; y < side * k; ++y)
-    for (int x = 0; x < side * k; ++x)
-      icon[size_t((margin + y) * size + margin + x)] = 0xFF000000u | cell[size_t((y / k) * side + x / k)];
+  int side = 0;
+  const std::vector<uint32_t> sprite = king_sprite(side);
+  // Lengths in units of 1 / (side * size) of the icon: a sprite pixel spans
+  // `size` units, an icon pixel `side`.
+  const auto overlap = [](int a0, int a1, int b0, int b1) { return std::max(0, std::min(a1, b1) - std::max(a0, b0)); };
+  std::vector<uint32_t> icon(size_t(size) * size_t(size));
+  for (int oy = 0; oy < size; ++oy)
+    for (int ox = 0; ox < size; ++ox) {
+      uint64_t a = 0, r = 0, g = 0, b = 0;
+      for (int sy = oy * side / size; sy < side && sy * size < (oy + 1) * side; ++sy)
+        for (int sx = ox * side / size; sx < side && sx * size < (ox + 1) * side; ++sx) {
+          const uint64_t w = uint64_t(overlap(sx * size, (sx + 1) * size, ox * side, (ox + 1) * side)) *
+                             uint64_t(overlap(sy * size, (sy + 1) * size, oy * side, (oy + 1) * side));
+          const uint32_t c = sprite[size_t(sy * side + sx)];
+          const uint64_t wa = w * (c >> 24);
+          a += wa;
+          r += wa * (c >> 16 & 255);
+          g += wa * (c >> 8 & 255);
+          b += wa * (c & 255);
+        }
+      const uint64_t area = uint64_t(side) * uint64_t(side);
+      const uint32_t alpha = uint32_t((a + area / 2) / area);
+      if (alpha == 0) {
+        icon[size_t(oy * size + ox)] = 0;
+        continue;
+      }
+      const auto mean = [&](uint64_t sum) { return uint32_t((sum + a / 2) / a); };
+      icon[size_t(oy * size + ox)] = alpha << 24 | mean(r) << 16 | mean(g) << 8 | mean(b);
+    }
   return icon;
+}
+
+// The sprite as an SVG: one rectangle for each run of equal colour in a row,
+// on a grid of the sprite's own pixels, drawn without smoothing so that the
+// pixels stay crisp at any size and meet without seams.
+std::string icon_svg() {
+  int side = 0;
+  const std::vector<uint32_t> sprite = king_sprite(side);
+  std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+                    std::to_string(SVG_SIZE) + "\" height=\"" + std::to_string(SVG_SIZE) + "\" viewBox=\"0 0 " +
+                    std::to_string(side) + " " + std::to_string(side) + "\" shape-rendering=\"crispEdges\">\n";
+  char rect[160];
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side;) {
+      const uint32_t c = sprite[size_t(y * side + x)];
+      int run = 1;
+      while (x + run < side && sprite[size_t(y * side + x + run)] == c) ++run;
+      if (c >> 24) {
+        const int n = std::snprintf(rect, sizeof rect, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"1\" fill=\"#%06x\"",
+                                    x, y, run, unsigned(c & 0xFFFFFF));
+        svg.append(rect, size_t(n));
+        if (c >> 24 != 255) {
+          std::snprintf(rect, sizeof rect, " fill-opacity=\"%.3f\"", double(c >> 24) / 255.0);
+          svg += rect;
+        }
+        svg += "/>\n";
+      }
+      x += run;
+    }
+  return svg + "</svg>\n";
 }
 
 // The window icon's pixels as a C++ source.
@@ -80,7 +186,8 @@ bool write_window_icon(const std::string& path) {
 
 int main(int argc, char** argv) {
   std::string folder, window_icon;
-  CLI::App app("Draws the desktop icons from the game's sprite art: FOLDER/48.png, 64.png, 128.png, 256.png.",
+  CLI::App app("Draws the desktop icons from the game's sprite art: FOLDER/16.png, 22.png, 24.png, 32.png, "
+               "48.png, 64.png, 128.png, 256.png and FOLDER/icon.svg.",
                "zorb-icongen");
   cli::add_standard_flags(app);
   auto* folder_option =
@@ -99,10 +206,17 @@ int main(int argc, char** argv) {
   for (int size : ICON_SIZES) {
     const std::vector<uint32_t> icon = icon_pixels(size);
     const std::string path = folder + "/" + std::to_string(size) + ".png";
-    if (!pc::write_rgb_png(size, size, icon.data(), path)) {
+    if (!pc::write_argb_png(size, size, icon.data(), path)) {
       std::fprintf(stderr, "zorb-icongen: cannot write %s\n", path.c_str());
       return 1;
     }
+  }
+  const std::string path = folder + "/icon.svg";
+  FILE* f = std::fopen(path.c_str(), "w");
+  const std::string svg = icon_svg();
+  if (!f || std::fwrite(svg.data(), 1, svg.size(), f) != svg.size() || std::fclose(f) != 0) {
+    std::fprintf(stderr, "zorb-icongen: cannot write %s\n", path.c_str());
+    return 1;
   }
   return 0;
 }

@@ -14,4 +14,7 @@ bool write_png(const Frame& frame, const std::string& path);
 // Any picture of width x height pixels given as 0xRRGGBB, rows top first.
 bool write_rgb_png(int width, int height, const uint32_t* rgb, const std::string& path);
 
+// The same with transparency: 0xAARRGGBB, alpha 0 where nothing is drawn.
+bool write_argb_png(int width, int height, const uint32_t* argb, const std::string& path);
+
 } // namespace pc

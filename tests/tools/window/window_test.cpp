@@ -641,13 +641,12 @@ TEST_F(GameWindow, IconAndClassAreTheDesktopEntrys) {
   EXPECT_EQ(icon.items[0], 64u);
   EXPECT_EQ(icon.items[1], 64u);
   ASSERT_EQ(icon.items.size(), 2u + 64 * 64) << "one icon of 64 x 64";
-  RgbImage picture{64, 64, std::vector<uint32_t>(icon.items.begin() + 2, icon.items.end())};
-  for (uint32_t& p : picture.pixels) {
-    EXPECT_EQ(p >> 24, 0xFFu);  // opaque
-    p &= 0xFFFFFF;
-  }
+  // 0xAARRGGBB, as the installed icons are drawn: transparent around the piece.
+  const std::vector<uint32_t> picture(icon.items.begin() + 2, icon.items.end());
+  EXPECT_EQ(picture.front() >> 24, 0u) << "the corner is transparent";
+  EXPECT_EQ(picture[32 * 64 + 32] >> 24, 0xFFu) << "the piece is opaque";
   const std::filesystem::path shot = scratch("icon") / "window_icon.png";
-  ASSERT_TRUE(write_rgb_png(picture, shot.string()));
+  ASSERT_TRUE(pc::write_argb_png(64, 64, picture.data(), shot.string()));
   EXPECT_EQ(read_file(shot), read_file(std::filesystem::path(ZORB_ICONS_DIR) / "64.png"))
       << "the window's icon differs from the installed 64 x 64 one";
   std::filesystem::remove_all(shot.parent_path());
