@@ -50,6 +50,9 @@ struct Face {
   pc::Frame test_frame;
   std::vector<pc::Tone> tones;
   char key_text[2][64];  // the page writes a key event's key and code here
+  // The machine's count of empty keyboard polls at the latest press or
+  // release: the program has waited since only when it counted on.
+  uint32_t polls_at_click = 0;
 };
 Face face;
 
@@ -163,6 +166,7 @@ EMSCRIPTEN_KEEPALIVE void web_mouse(int px, int py, int canvas_w, int canvas_h, 
     l.held |= pressed;
     l.reads = 0;
   }
+  if ((buttons & 3) != l.physical) face.polls_at_click = m.empty_key_polls();
   l.physical = buttons & 3;
   m.set_mouse(x, y, l.physical | l.held);
 }
@@ -206,10 +210,14 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* web_test_frame() {
 EMSCRIPTEN_KEEPALIVE int web_test_frame_width() { return face.test_frame.width; }
 EMSCRIPTEN_KEEPALIVE int web_test_frame_height() { return face.test_frame.height; }
 EMSCRIPTEN_KEEPALIVE const uint32_t* web_test_frame_rgb() { return face.test_frame.rgb; }
-// 1 while the program waits for input with nothing in the keyboard queue.
+// 1 while the program waits for input with nothing in the keyboard queue,
+// and has waited so since the latest click (a key read starts the machine's
+// count afresh).
 EMSCRIPTEN_KEEPALIVE int web_test_waiting() {
   pc::Machine& m = pc::machine();
-  return m.keys_waiting() == 0 && m.empty_key_polls() >= 3;
+  const uint32_t polls = m.empty_key_polls();
+  const uint32_t since = polls >= face.polls_at_click ? polls - face.polls_at_click : polls;
+  return m.keys_waiting() == 0 && since >= 3;
 }
 // The finished tones so far; web_test_tone_data then holds start tick, end
 // tick and frequency of each.
