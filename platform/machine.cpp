@@ -85,6 +85,7 @@ void Machine::reset(const MachineConfig& config) {
   mouse_x_.store(0);
   mouse_y_.store(0);
   mouse_buttons_.store(0);
+  mouse_pressed_.store(0);
 
   far_free_ = config.free_far_memory;
   for (auto& b : far_blocks_) b.clear();
@@ -313,6 +314,10 @@ bool Machine::api_console_input(uint8_t& ch) {
 void Machine::set_mouse(int x, int y, int buttons) {
   mouse_x_.store(x);
   mouse_y_.store(y);
+  // The press is latched before the buttons change, so a read in between
+  // reports it at most once more than the buttons alone would.
+  const int pressed = buttons & ~mouse_buttons_.load() & 3;
+  if (pressed) mouse_pressed_.fetch_or(pressed);
   mouse_buttons_.store(buttons);
   {
     std::lock_guard lock(input_mutex_);
@@ -330,6 +335,7 @@ int Machine::api_mouse_reset() {
   check_stop();
   if (!mouse_driver_) return 0;
   mouse_hide_count_.store(1);
+  mouse_pressed_.store(0);  // a reset driver starts with no presses counted
   return 0xFFFF;
 }
 
@@ -357,7 +363,9 @@ int Machine::api_mouse_state(int& x, int& y) {
   mode_size(w, h);
   x = std::clamp(mouse_x_.load(), 0, w - 1);
   y = std::clamp(mouse_y_.load(), 0, h - 1);
-  return mouse_buttons_.load() & 3;
+  // A latched press shows once even if the button is already up again; a
+  // held button shows as long as it is held.
+  return (mouse_buttons_.load() | mouse_pressed_.exchange(0)) & 3;
 }
 
 // ---- far memory ---------------------------------------------------------------

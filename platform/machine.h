@@ -261,6 +261,9 @@ class Machine {
   bool mouse_driver_ = true;
   std::atomic<int> mouse_hide_count_{1};
   std::atomic<int> mouse_x_{0}, mouse_y_{0}, mouse_buttons_{0};
+  // Buttons pressed since the last button read: a press stays visible until
+  // one read has reported it, so a click between two reads is not lost.
+  std::atomic<int> mouse_pressed_{0};
 
   // far memory
   uint32_t far_free_ = 0;

@@ -12,8 +12,8 @@ namespace pc {
 namespace {
 // An idle wait that lasts longer than this much machine time has hung.
 constexpr int64_t IDLE_LIMIT_US = 600LL * 1'000'000;
-// Polls of any kind after which a held click is released even if the
-// program never read the mouse.
+// Polls of any kind after which a click command ends even if the program
+// never read the mouse.
 constexpr int CLICK_HOLD_LIMIT = 1000;
 
 void append_utf8(std::string& out, uint32_t cp) {
@@ -83,14 +83,15 @@ bool ScriptPlayer::step(PollKind kind) {
       if (!started_) {
         started_ = true;
         mouse_polls_ = other_polls_ = 0;
+        // Press and release at once, as a quick tap does: the driver keeps
+        // the press until a read has reported it.
         m_.set_mouse(c.a, c.b, m_.mouse_buttons_held() | 1);
+        m_.set_mouse_buttons(m_.mouse_buttons_held() & ~1);
         return false;
       }
-      // Hold the button until the program has seen it.
+      // The next command waits until a read has seen the click.
       if (kind == PollKind::Mouse) ++mouse_polls_;
-      if (mouse_polls_ < 2 && ++other_polls_ < CLICK_HOLD_LIMIT) return false;
-      m_.set_mouse_buttons(m_.mouse_buttons_held() & ~1);
-      return true;
+      return mouse_polls_ >= 2 || ++other_polls_ >= CLICK_HOLD_LIMIT;
     case ScriptCommand::Snap:
       snap(c);
       return true;

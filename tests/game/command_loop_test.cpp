@@ -103,6 +103,21 @@ TEST_F(CommandLoop, WithoutTheCursorEnterDoesNothingButAClickStillMoves) {
   EXPECT_EQ(record.record_length, 1);
 }
 
+// A tap's press and release arrive together, between two reads of the
+// mouse: the driver still reports the press once, so the square is chosen.
+TEST_F(CommandLoop, AClickWhosePressAndReleaseComeTogetherSelects) {
+  const std::string at_1_3 = click_square(1, 3);  // "click X Y\n"
+  const std::string xy = at_1_3.substr(6, at_1_3.size() - 7);
+  for (const std::string& tap : {at_1_3, "mouse " + xy + "\npress left\nrelease left\n"}) {
+    Script s;
+    s.key("F5").line(tap + "wait 10").line("idle");
+    ASSERT_EQ(play(s.text).error, "") << tap;
+    EXPECT_EQ(at(2, 4), WHITE_MAN) << tap;
+    EXPECT_EQ(at(1, 3), EMPTY) << tap;
+    EXPECT_EQ(record.record_length, 1) << tap;
+  }
+}
+
 TEST_F(CommandLoop, TimePerMoveStaysWithinZeroToTen) {
   set_up.easy_computer = false;
   struct Case {

@@ -1,6 +1,8 @@
 // Timer, keyboard queue, speaker, mouse driver and far memory.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/machine.h"
 #include "platform/pc.h"
 
@@ -122,6 +124,48 @@ TEST_F(Devices, MouseReportsButtonsAndPositionInPixelsOfTheMode) {
   EXPECT_EQ(pc::mouse_state(x, y), 2);
   EXPECT_EQ(x, 639);
   EXPECT_EQ(y, 199);
+}
+
+// What successive button reads report when the buttons change between
+// them: a press shows at least once, even when it is over before the read;
+// a held button shows while it is held; a release shows at the next read.
+TEST_F(Devices, MouseReadReportsEveryPressOnce) {
+  struct Step {
+    std::vector<int> changes;  // the buttons held, one change after the other, before the read
+    int read;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"left press and release between two reads", {{{1, 0}, 1}, {{}, 0}, {{}, 0}}},
+      {"right press and release between two reads", {{{2, 0}, 2}, {{}, 0}}},
+      {"left held over several reads", {{{1}, 1}, {{}, 1}, {{}, 1}, {{0}, 0}, {{}, 0}}},
+      {"right held, left clicked meanwhile", {{{2}, 2}, {{3, 2}, 3}, {{}, 2}, {{0}, 0}}},
+      {"two quick clicks between reads are one", {{{1, 0, 1, 0}, 1}, {{}, 0}}},
+      {"released and pressed again between reads", {{{1}, 1}, {{0, 1}, 1}, {{0}, 0}}},
+      {"both pressed and released together", {{{3, 0}, 3}, {{}, 0}}},
+  };
+  for (const Case& c : cases) {
+    reset();
+    pc::mouse_reset();
+    pc::set_mode(pc::MODE_VGA_HI);
+    int n = 0;
+    for (const Step& step : c.steps) {
+      for (int held : step.changes) machine().set_mouse(100, 50, held);
+      int x, y;
+      EXPECT_EQ(pc::mouse_state(x, y), step.read) << c.name << ", read " << n;
+      EXPECT_EQ(x, 100) << c.name;
+      ++n;
+    }
+  }
+  // A reset driver has no press pending.
+  reset();
+  machine().set_mouse(0, 0, 1);
+  machine().set_mouse(0, 0, 0);
+  pc::mouse_reset();
+  int x, y;
+  EXPECT_EQ(pc::mouse_state(x, y), 0);
 }
 
 TEST_F(Devices, NoMouseDriver) {
