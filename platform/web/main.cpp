@@ -23,19 +23,9 @@ namespace {
 constexpr size_t KEY_BUFFER = 15;
 constexpr int AUDIO_CHUNK = 8192;
 
-// A click is held down for the program until this many of its mouse reads
-// have seen it (as the headless machine's scripted click is).
-constexpr int CLICK_HOLD_READS = 1;
-
-struct MouseLatch {
-  int physical = 0;       // the buttons as the page reports them
-  int held = 0;   // pressed buttons held down for the program
-  int reads = 0;  // mouse reads since the latest press
-};
-
 // What the page reads: the picture in RGBA and the sound's samples.
 struct Face {
-  MouseLatch latch;
+  int buttons = 0;  // the buttons as the page reports them
   pc::Frame frame;
   uint8_t rgba[640 * 480 * 4];
   uint64_t shown_generation = ~0ull;
@@ -55,21 +45,6 @@ struct Face {
   uint32_t polls_at_click = 0;
 };
 Face face;
-
-// A press stays down for the program until one of its mouse reads has seen
-// it: the page delivers input only between the program's turns, and a quick
-// click could otherwise come and go between two reads.
-void on_poll(pc::PollKind kind) {
-  if (kind != pc::PollKind::Mouse) return;
-  MouseLatch& l = face.latch;
-  if (l.held == 0) return;
-  pc::Machine& m = pc::machine();
-  ++l.reads;
-  // This read is the l.reads-th to see the press.
-  if (l.reads <= CLICK_HOLD_READS) return;
-  l.held = 0;
-  if (m.mouse_buttons_held() != l.physical) m.set_mouse_buttons(l.physical);
-}
 
 // The page's modifier bits: 1 Ctrl, 2 Alt, 4 Shift, 8 Meta, 16 AltGr.
 pc::DomKey dom_key(const char* key, const char* code, int modifiers) {
@@ -160,15 +135,11 @@ EMSCRIPTEN_KEEPALIVE void web_mouse(int px, int py, int canvas_w, int canvas_h, 
   int mw, mh, x, y;
   m.mode_size(mw, mh);
   pc::window_to_mode(px, py, pc::fit_picture(canvas_w, canvas_h), mw, mh, x, y);
-  MouseLatch& l = face.latch;
-  const int pressed = (buttons & 3) & ~l.physical;
-  if (pressed) {
-    l.held |= pressed;
-    l.reads = 0;
-  }
-  if ((buttons & 3) != l.physical) face.polls_at_click = m.empty_key_polls();
-  l.physical = buttons & 3;
-  m.set_mouse(x, y, l.physical | l.held);
+  // A press and its release may come in one task, both before the program
+  // reads the buttons again: the mouse driver keeps the press for that read.
+  if ((buttons & 3) != face.buttons) face.polls_at_click = m.empty_key_polls();
+  face.buttons = buttons & 3;
+  m.set_mouse(x, y, face.buttons);
 }
 
 EMSCRIPTEN_KEEPALIVE int web_pointer_visible() { return pc::machine().mouse_pointer_visible(); }
@@ -237,7 +208,6 @@ int main() {
   pc::MachineConfig config;
   config.clock = pc::ClockKind::Real;
   pc::machine().reset(config);
-  pc::machine().set_poll_hook(on_poll);
   // The program runs here to its end; every wait inside it lets the page run.
   pc::web::end_program(pc::program_entry());
 }

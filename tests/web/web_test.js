@@ -751,7 +751,7 @@ click 320 240
 wait 10
 idle
 snap afterhelp
-mouse 400 300
+mouse 176 186
 press right
 wait 9
 mouse 80 40
@@ -774,10 +774,20 @@ snap reply2
 key Esc
 idle
 snap title2
+key F1
+key F1
+key Space
+idle
+snap board2
+key x
+idle
+snap typed
 `;
 
 // The settings line's text, short of the border's tiles at its right.
 const SETTINGS_TEXT = { x: 40, y: 25 * 16, w: 566, h: 16 };
+// The panel's line of the side to move.
+const SIDE_LINE = { x: 400, y: 264, w: 240, h: 32 };
 // The help page's text, inside its border of tiles.
 const HELP_TEXT = { x: 32, y: 36, w: 574, h: 412 };
 
@@ -805,15 +815,17 @@ const key = (k) => `#keys button[data-key="${k}"]`;
 const KEY_SPACE = '#keys .cmd button[data-key=" "]';
 const KEY_ENTER = '#keys .cmd button[data-key="Enter"]';
 
-// Polls the picture until it is `want`'s (the menu's loop never waits for
-// the keyboard, so the page's idle cannot tell when it is drawn).
-async function waitPicture(page, want, what, timeout = 10000) {
+// Polls the picture until it is `want`'s but for the board cursor's blink
+// (the menu's loop never waits for the keyboard, so the page's idle cannot
+// tell when it is drawn).
+async function waitPictureButCursor(page, want, what, timeout = 10000) {
   const until = Date.now() + timeout;
   while (Date.now() < until) {
-    if (differences(await pageFrame(page), want).count === 0) return;
+    const d = differences(await pageFrame(page), want);
+    if (d.count === 0 || (d.box.w <= 48 && d.box.h <= 48)) return;
     await sleep(100);
   }
-  assertSame(await pageFrame(page), want, what);
+  assertSameButCursor(await pageFrame(page), want, what);
 }
 
 // Where the picture and the keys are, and whether anything is cut off.
@@ -864,9 +876,6 @@ pageTest("a phone plays the whole game by taps and the on-screen keys", 900000, 
       assert.strictEqual(l.touchAction, "none", "the picture takes every touch: no zoom, no scrolling");
       assert.strictEqual(l.keyTouchAction, "manipulation", "a double tap on the keys does not zoom");
       assert.strictEqual(l.userSelect, "none", "taps select no text");
-      const shot = path.join(process.env.ZORB_WEB_SHOTS || require("os").tmpdir(), "zorb-phone-portrait.png");
-      await page.screenshot({ path: shot });
-      console.log(`# the phone in portrait: ${shot}`);
     }));
 
     await t.test("landscape: the picture takes the height, the keys beside it", () => step(page, "phone-landscape", async () => {
@@ -908,6 +917,9 @@ pageTest("a phone plays the whole game by taps and the on-screen keys", 900000, 
       await sleep(2500);
       await waitIdle(page);
       assertSameButCursor(await pageFrame(page), want("reply1"), "after the first moves");
+      const shot = path.join(process.env.ZORB_WEB_SHOTS || require("os").tmpdir(), "zorb-phone-portrait.png");
+      await page.screenshot({ path: shot });
+      console.log(`# the phone in portrait: ${shot}`);
     }));
 
     await t.test("F10 opens the help, taps turn its pages and lead back to the board", () => step(page, "phone-help", async () => {
@@ -925,14 +937,17 @@ pageTest("a phone plays the whole game by taps and the on-screen keys", 900000, 
     }));
 
     await t.test("a long press opens the menu, which follows the finger and chooses where it lifts", () => step(page, "phone-menu", async () => {
-      const from = await pagePoint(page, 400, 300, 640, 480);
+      // Held on the white man: a left press there would pick it.
+      const from = await pagePoint(page, 176, 186, 640, 480);
       const to = await pagePoint(page, 80, 40, 640, 480);
       await page.touchscreen.touchStart(from.x, from.y);
       await sleep(900);
-      // Still the board: the finger's press is no left click.
       await page.touchscreen.touchMove(to.x, to.y);
-      await waitPicture(page, want("menu"), "the menu with Show Moves marked");
-      await page.touchscreen.touchEnd();
+      try {
+        await waitPictureButCursor(page, want("menu"), "the menu with Show Moves marked");
+      } finally {
+        await page.touchscreen.touchEnd();
+      }
       await waitIdle(page);
       assertSameButCursor(await pageFrame(page), want("moves"), "the movable pieces");
       await tap(page, 320, 240);
@@ -971,6 +986,22 @@ pageTest("a phone plays the whole game by taps and the on-screen keys", 900000, 
       const v = await page.evaluate(() => ({ scale: visualViewport.scale, x: scrollX, y: scrollY }));
       assert.deepStrictEqual(v, { scale: 1, x: 0, y: 0 });
       assertSame(await pageFrame(page), want("title2"), "settings line after F1 twice", SETTINGS_TEXT);
+    }));
+
+    await t.test("abc opens the device's keyboard, whose letters reach the program", () => step(page, "phone-typing", async () => {
+      await tapKey(page, KEY_SPACE);
+      await waitIdle(page);
+      assertSameButCursor(await pageFrame(page), want("board2"), "a new game");
+      await tapKey(page, "#typing-button");
+      assert.strictEqual(await page.evaluate(() => document.activeElement.id), "typing", "the field for the keyboard has the focus");
+      // As a phone's keyboard types: text into the field, no key event that names the key.
+      const cdp = await page.createCDPSession();
+      await cdp.send("Input.insertText", { text: "x" });
+      await waitIdle(page);
+      // x: the user takes the other side.
+      const f = await pageFrame(page);
+      assertSame(f, want("typed"), "the side to move", SIDE_LINE);
+      assertSameButCursor(f, want("typed"), "the board");
       assert.deepStrictEqual(errors, [], "errors in the page");
     }));
     await page.close();
