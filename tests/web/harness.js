@@ -80,6 +80,29 @@ function findChromium() {
   return null;
 }
 
+// Firefox: FIREFOX if set, else the first on PATH; null when there is none.
+function findFirefox() {
+  if (process.env.FIREFOX) return process.env.FIREFOX;
+  for (const name of ["firefox-esr", "firefox"]) {
+    for (const dir of (process.env.PATH || "").split(path.delimiter)) {
+      const p = path.join(dir, name);
+      try {
+        fs.accessSync(p, fs.constants.X_OK);
+        return p;
+      } catch (e) {
+        // not here
+      }
+    }
+  }
+  return null;
+}
+
+// Firefox under puppeteer (WebDriver BiDi), headless, in a profile of its own.
+async function launchFirefox(puppeteer, executablePath) {
+  const browser = await puppeteer.launch({ browser: "firefox", executablePath, headless: true, protocolTimeout: 120000 });
+  return { browser, close: () => browser.close().catch(() => {}) };
+}
+
 async function launch(puppeteer) {
   const executablePath = findChromium();
   if (!executablePath) throw new Error("no Chromium found (set CHROMIUM to its path)");
@@ -173,4 +196,4 @@ function readPng(file) {
   return { width, height, rgb };
 }
 
-module.exports = { serve, acceptsGzip, findChromium, launch, runHeadless, readPng };
+module.exports = { serve, acceptsGzip, findChromium, launch, findFirefox, launchFirefox, runHeadless, readPng };

@@ -658,7 +658,7 @@ pageTest("the server sends gzip to a browser that takes it, and the page travels
   }
 });
 
-pageTest("the page plays from file://, and says so in words where it cannot", 300000, async (t) => {
+pageTest("the page plays from file:// in Chromium and Firefox, and says so in words where it cannot", 300000, async (t) => {
   const snaps = h.runHeadless(HEADLESS, "idle\nsnap start\nkey v\nidle\nsnap title\n");
   const want = (name) => h.readPng(path.join(snaps, name + ".png"));
   const { browser, close } = await h.launch(puppeteer);
@@ -673,6 +673,26 @@ pageTest("the page plays from file://, and says so in words where it cannot", 30
       assert.ok(await page.evaluate(() => document.getElementById("refused").hidden), "no note of a refusal");
       assert.deepStrictEqual(errors, [], "errors in the page");
       await page.close();
+    });
+
+    await t.test("in Firefox too", { skip: h.findFirefox() ? false : "no Firefox (FIREFOX=/path/to/firefox)" }, async () => {
+      const ff = await h.launchFirefox(puppeteer, h.findFirefox());
+      try {
+        const page = await ff.browser.newPage();
+        const errors = [];
+        page.on("pageerror", (e) => errors.push(e.message));
+        await page.setViewport({ width: 1000, height: 780 });
+        await page.goto(FILE_URL, { waitUntil: "load", timeout: LOAD_MS });
+        await page.waitForFunction(() => window.zorbTest && window.zorbTest.ready(), { timeout: LOAD_MS });
+        await waitIdle(page);
+        assertSame(await pageFrame(page), want("start"), "start page");
+        await press(page, ["v"]);
+        await waitIdle(page);
+        assertSame(await pageFrame(page), want("title"), "title text", TITLE_TEXT);
+        assert.deepStrictEqual(errors, [], "errors in the page");
+      } finally {
+        await ff.close();
+      }
     });
 
     await t.test("a browser without WebAssembly gets words, not a black box", async () => {
