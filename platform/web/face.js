@@ -278,6 +278,8 @@ var Module = typeof Module != "undefined" ? Module : {};
       return;
     }
     giveKey(b.dataset.key, b.dataset.code || b.dataset.key, Number(b.dataset.mods || 0));
+    // The keyboard's keys go on to the game, not to the button.
+    if (document.activeElement == b) screen.focus({ preventScroll: true });
   }
 
   function showKeys(on) {
@@ -447,11 +449,17 @@ var Module = typeof Module != "undefined" ? Module : {};
     screen.addEventListener("touchcancel", onTouchEnd, active);
     var keys = document.querySelectorAll("#keys button[data-key]");
     for (var i = 0; i < keys.length; ++i) keys[i].addEventListener("click", onScreenKey);
-    // A double tap on a key is two keys, not a zoom.
+    // A double tap on a key is two keys, not a zoom; a press on a key
+    // leaves the focus where it was (the game, or the device's keyboard).
     var row = document.getElementById("keys");
-    if (row) row.addEventListener("dblclick", function (e) {
-      e.preventDefault();
-    });
+    if (row) {
+      row.addEventListener("dblclick", function (e) {
+        e.preventDefault();
+      });
+      row.addEventListener("mousedown", function (e) {
+        e.preventDefault();
+      });
+    }
     setUpTyping();
     var keysButton = document.getElementById("keys-button");
     if (keysButton)

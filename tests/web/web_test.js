@@ -1022,6 +1022,11 @@ pageTest("a phone plays the whole game by taps and the on-screen keys", 900000, 
       const f = await pageFrame(page);
       assertSame(f, want("typed"), "the side to move", SIDE_LINE);
       assertSameButCursor(f, want("typed"), "the board");
+      // A key of the row leaves the device's keyboard open; abc again closes it.
+      await tapKey(page, key("F8"));
+      assert.strictEqual(await page.evaluate(() => document.activeElement.id), "typing", "still typing after a key of the row");
+      await tapKey(page, "#typing-button");
+      assert.strictEqual(await page.evaluate(() => document.activeElement.id), "screen", "the game has the focus again");
       assert.deepStrictEqual(errors, [], "errors in the page");
     }));
     await page.close();
