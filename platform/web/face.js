@@ -313,19 +313,12 @@ var Module = typeof Module != "undefined" ? Module : {};
     field.addEventListener("input", function (e) {
       if (ready && !ended) {
         if (e.inputType == "deleteContentBackward") giveKey("Backspace", "Backspace", 0);
-        else if (e.inputType == "insertLineBreak") giveKey("Enter", "Enter", 0);
         else {
           var text = field.value.indexOf(KEEP) == 0 ? field.value.slice(KEEP.length) : field.value;
           for (var ch of text) giveKey(ch, "", 0);
         }
       }
       field.value = KEEP;
-    });
-    field.addEventListener("keydown", function (e) {
-      if (e.key == "Enter" && !e.defaultPrevented) {
-        giveKey("Enter", "Enter", 0);
-        e.preventDefault();
-      }
     });
   }
 
@@ -416,6 +409,8 @@ var Module = typeof Module != "undefined" ? Module : {};
     finger = null;
     clearTimeout(f.timer);
     if (!ready) return;
+    // Browsers let a touch start the sound when it ends.
+    startAudio();
     if (f.right) {
       buttons &= ~2;
       sendMouse(t);

@@ -133,9 +133,10 @@ async function pagePoint(page, x, y, modeW, modeH) {
   );
 }
 
-// A click as quick as the headless machine's: the page holds the press
-// until one of the program's mouse reads has seen it, and lets it go at the
-// next, so the program sees it as the headless machine's script gives it.
+// A click as quick as the headless machine's: the mouse driver keeps the
+// press until one of the program's button reads has reported it, and the
+// release at the next, so the program sees it as the headless machine's
+// script gives it.
 async function click(page, x, y) {
   const p = await pagePoint(page, x, y, 640, 480);
   await page.mouse.move(p.x, p.y);
@@ -1027,6 +1028,7 @@ pageTest("a phone plays the whole game by taps and the on-screen keys", 900000, 
       assert.strictEqual(await page.evaluate(() => document.activeElement.id), "typing", "still typing after a key of the row");
       await tapKey(page, "#typing-button");
       assert.strictEqual(await page.evaluate(() => document.activeElement.id), "screen", "the game has the focus again");
+      assert.strictEqual(await page.evaluate(() => window.zorbTest.audioState()), "running", "the taps started the sound");
       assert.deepStrictEqual(errors, [], "errors in the page");
     }));
     await page.close();
