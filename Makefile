@@ -66,7 +66,8 @@ test-tsan: deps-test
 	cd $(TSAN_BUILD) && ctest --output-on-failure -L platform
 
 # The game in a browser page (emscripten): $(WEB_BUILD)/ holds index.html, the
-# program's .js and .wasm, and the engine bench's page in bench/. Emscripten's
+# program's .js (with its .wasm inside, so the page also plays from file://),
+# and the engine bench's page in bench/. Emscripten's
 # tools find their JavaScript modules through Debian's NODE_PATH also when the
 # machine's node is another one.
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
@@ -77,7 +78,8 @@ $(WEB_BUILD)/CMakeCache.txt:
 web: deps-web $(WEB_BUILD)/CMakeCache.txt
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
-# Local play at http://127.0.0.1:$(WEB_PORT)/ (any static web server will do).
+# Local play at http://127.0.0.1:$(WEB_PORT)/, gzip for browsers that take it
+# (any static web server will do, or the page opened from disk).
 serve-web: web
 	node tests/web/serve.js $(WEB_BUILD) $(WEB_PORT)
 

@@ -6,13 +6,13 @@
 #   package  make package: build, with debhelper and dpkg-buildpackage
 #   test     make test, test-asan, test-tsan: package, with GoogleTest, the
 #            window test's Xvfb, the validators and lintian
-#   web      make web, serve-web, test-web: emscripten, node and Chromium
+#   web      make web, serve-web, test-web: emscripten, node, Chromium and Firefox
 #   all      every group (CI)
 set -e
 BUILD="g++ cmake make pkgconf libsdl2-dev libpng-dev zlib1g-dev libcli11-dev console-setup-linux"
 PACKAGE="build-essential debhelper dpkg-dev libx11-dev"
 TEST="libgtest-dev libbenchmark-dev xvfb xdotool openbox desktop-file-utils appstream man-db lintian librsvg2-bin"
-WEB="emscripten chromium"
+WEB="emscripten chromium firefox-esr"
 # The browser test runs on node and fetches its driver with npm: Debian's
 # packages when the machine has neither of its own.
 command -v node >/dev/null 2>&1 || WEB="$WEB nodejs"

@@ -204,7 +204,8 @@ var Module = typeof Module != "undefined" ? Module : {};
   // ---- keyboard -----------------------------------------------------------
 
   function toggleFullscreen() {
-    var box = screen;
+    // The picture alone, or with the on-screen keys when they show.
+    var box = document.documentElement.classList.contains("keys") ? document.getElementById("play") : screen;
     if (document.fullscreenElement) {
       document.exitFullscreen();
       return;
@@ -252,10 +253,73 @@ var Module = typeof Module != "undefined" ? Module : {};
       return;
     }
     if (e.isComposing) return;
-    if (callKey(Module._web_key, e.key || "", e.code || "", modifiers(e))) {
-      e.preventDefault();
-      wakeRest();
+    if (giveKey(e.key || "", e.code || "", modifiers(e))) e.preventDefault();
+  }
+
+  // A key for the PC, from the keyboard or from the on-screen keys: true
+  // when the PC took it.
+  function giveKey(key, code, mods) {
+    if (!callKey(Module._web_key, key, code, mods)) return false;
+    wakeRest();
+    return true;
+  }
+
+  // ---- the on-screen keys -----------------------------------------------------
+
+  // Each button gives the key a keyboard would: its data-key as the
+  // event's key, data-code as its code, data-mods as the modifier bits.
+  function onScreenKey(e) {
+    var b = e.currentTarget;
+    e.preventDefault();
+    if (!ready) return;
+    startAudio();
+    if (ended) {
+      location.reload();
+      return;
     }
+    giveKey(b.dataset.key, b.dataset.code || b.dataset.key, Number(b.dataset.mods || 0));
+    // The keyboard's keys go on to the game, not to the button.
+    if (document.activeElement == b) screen.focus({ preventScroll: true });
+  }
+
+  function showKeys(on) {
+    document.documentElement.classList.toggle("keys", on);
+    var button = document.getElementById("keys-button");
+    if (button) button.setAttribute("aria-pressed", on ? "true" : "false");
+    needRedraw = true;
+    requestDraw();
+  }
+
+  // The phone's own keyboard, for the letters the row has not got: what is
+  // typed into a hidden field goes to the PC one character at a time. A
+  // real keyboard's keys reach the PC before they type anything there.
+  function setUpTyping() {
+    var field = document.getElementById("typing");
+    var button = document.getElementById("typing-button");
+    if (!field || !button) return;
+    // One character stays in the field, so that a backspace has something
+    // to delete and is reported.
+    var KEEP = "_";
+    field.value = KEEP;
+    button.addEventListener("click", function (e) {
+      e.preventDefault();
+      if (document.activeElement == field) {
+        field.blur();
+        screen.focus();
+      } else {
+        field.focus();
+      }
+    });
+    field.addEventListener("input", function (e) {
+      if (ready && !ended) {
+        if (e.inputType == "deleteContentBackward") giveKey("Backspace", "Backspace", 0);
+        else {
+          var text = field.value.indexOf(KEEP) == 0 ? field.value.slice(KEEP.length) : field.value;
+          for (var ch of text) giveKey(ch, "", 0);
+        }
+      }
+      field.value = KEEP;
+    });
   }
 
   // ---- mouse --------------------------------------------------------------
@@ -295,6 +359,69 @@ var Module = typeof Module != "undefined" ? Module : {};
     sendMouse(e);
   }
 
+  // ---- touch ----------------------------------------------------------------
+
+  // A tap is a left click where the finger lifts; a press held for half a
+  // second holds the right button until the finger lifts, so the menu opens,
+  // follows the finger and chooses where it lifts. A tap's press and release
+  // reach the PC together: the mouse driver keeps the press until the
+  // program has read it. Other fingers are ignored.
+  var LONG_PRESS_MS = 500;
+  var finger = null;  // { id, point, timer, right }
+  function touchOf(e) {
+    if (!finger) return null;
+    for (var i = 0; i < e.changedTouches.length; ++i)
+      if (e.changedTouches[i].identifier === finger.id) return e.changedTouches[i];
+    return null;
+  }
+  function onTouchStart(e) {
+    e.preventDefault();  // no mouse events after it, no zoom, no scrolling
+    if (!ready) return;
+    startAudio();
+    if (ended) {
+      location.reload();
+      return;
+    }
+    screen.focus();
+    if (finger) return;
+    var t = e.changedTouches[0];
+    finger = { id: t.identifier, point: t, right: false };
+    sendMouse(t);
+    finger.timer = setTimeout(function () {
+      if (!finger) return;
+      finger.right = true;
+      buttons |= 2;
+      sendMouse(finger.point);
+    }, LONG_PRESS_MS);
+  }
+  function onTouchMove(e) {
+    e.preventDefault();
+    var t = touchOf(e);
+    if (!t || !ready) return;
+    finger.point = t;
+    sendMouse(t);
+  }
+  function onTouchEnd(e) {
+    e.preventDefault();
+    var t = touchOf(e);
+    if (!t) return;
+    var f = finger;
+    finger = null;
+    clearTimeout(f.timer);
+    if (!ready) return;
+    // Browsers let a touch start the sound when it ends.
+    startAudio();
+    if (f.right) {
+      buttons &= ~2;
+      sendMouse(t);
+    } else if (e.type == "touchend") {
+      buttons |= 1;
+      sendMouse(t);
+      buttons &= ~1;
+      sendMouse(t);
+    }
+  }
+
   // ---- start ----------------------------------------------------------------
 
   function setUp() {
@@ -310,6 +437,40 @@ var Module = typeof Module != "undefined" ? Module : {};
     screen.addEventListener("contextmenu", function (e) {
       e.preventDefault();
     });
+    var active = { passive: false };
+    screen.addEventListener("touchstart", onTouchStart, active);
+    screen.addEventListener("touchmove", onTouchMove, active);
+    screen.addEventListener("touchend", onTouchEnd, active);
+    screen.addEventListener("touchcancel", onTouchEnd, active);
+    var keys = document.querySelectorAll("#keys button[data-key]");
+    for (var i = 0; i < keys.length; ++i) keys[i].addEventListener("click", onScreenKey);
+    // A double tap on a key is two keys, not a zoom; a press on a key
+    // leaves the focus where it was (the game, or the device's keyboard).
+    var row = document.getElementById("keys");
+    if (row) {
+      row.addEventListener("dblclick", function (e) {
+        e.preventDefault();
+      });
+      row.addEventListener("mousedown", function (e) {
+        e.preventDefault();
+      });
+    }
+    setUpTyping();
+    var keysButton = document.getElementById("keys-button");
+    if (keysButton)
+      keysButton.addEventListener("click", function () {
+        showKeys(!document.documentElement.classList.contains("keys"));
+        keysButton.blur();
+        screen.focus();
+      });
+    // Touch screens show the keys from the start.
+    var touchScreen = navigator.maxTouchPoints > 0 || (window.matchMedia && matchMedia("(any-pointer: coarse)").matches);
+    if (touchScreen) showKeys(true);
+    if (window.ResizeObserver)
+      new ResizeObserver(function () {
+        needRedraw = true;
+        requestDraw();
+      }).observe(screen);
     window.addEventListener("resize", function () {
       needRedraw = true;
       requestDraw();
@@ -332,6 +493,11 @@ var Module = typeof Module != "undefined" ? Module : {};
   Module.onRuntimeInitialized = function () {
     ready = true;
     requestDraw();
+  };
+  // The browser would not run the program: say so in words.
+  Module.onAbort = function (what) {
+    if (ready) return;
+    if (window.zorbRefused) window.zorbRefused("The program could not start in this browser: " + what);
   };
   Module.print = function (text) {
     console.log(text);

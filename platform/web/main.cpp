@@ -23,19 +23,9 @@ namespace {
 constexpr size_t KEY_BUFFER = 15;
 constexpr int AUDIO_CHUNK = 8192;
 
-// A click is held down for the program until this many of its mouse reads
-// have seen it (as the headless machine's scripted click is).
-constexpr int CLICK_HOLD_READS = 1;
-
-struct MouseLatch {
-  int physical = 0;       // the buttons as the page reports them
-  int held = 0;   // pressed buttons held down for the program
-  int reads = 0;  // mouse reads since the latest press
-};
-
 // What the page reads: the picture in RGBA and the sound's samples.
 struct Face {
-  MouseLatch latch;
+  int buttons = 0;  // the buttons as the page reports them
   pc::Frame frame;
   uint8_t rgba[640 * 480 * 4];
   uint64_t shown_generation = ~0ull;
@@ -50,23 +40,11 @@ struct Face {
   pc::Frame test_frame;
   std::vector<pc::Tone> tones;
   char key_text[2][64];  // the page writes a key event's key and code here
+  // The machine's count of empty keyboard polls at the latest press or
+  // release: the program has waited since only when it counted on.
+  uint32_t polls_at_click = 0;
 };
 Face face;
-
-// A press stays down for the program until one of its mouse reads has seen
-// it: the page delivers input only between the program's turns, and a quick
-// click could otherwise come and go between two reads.
-void on_poll(pc::PollKind kind) {
-  if (kind != pc::PollKind::Mouse) return;
-  MouseLatch& l = face.latch;
-  if (l.held == 0) return;
-  pc::Machine& m = pc::machine();
-  ++l.reads;
-  // This read is the l.reads-th to see the press.
-  if (l.reads <= CLICK_HOLD_READS) return;
-  l.held = 0;
-  if (m.mouse_buttons_held() != l.physical) m.set_mouse_buttons(l.physical);
-}
 
 // The page's modifier bits: 1 Ctrl, 2 Alt, 4 Shift, 8 Meta, 16 AltGr.
 pc::DomKey dom_key(const char* key, const char* code, int modifiers) {
@@ -157,14 +135,11 @@ EMSCRIPTEN_KEEPALIVE void web_mouse(int px, int py, int canvas_w, int canvas_h, 
   int mw, mh, x, y;
   m.mode_size(mw, mh);
   pc::window_to_mode(px, py, pc::fit_picture(canvas_w, canvas_h), mw, mh, x, y);
-  MouseLatch& l = face.latch;
-  const int pressed = (buttons & 3) & ~l.physical;
-  if (pressed) {
-    l.held |= pressed;
-    l.reads = 0;
-  }
-  l.physical = buttons & 3;
-  m.set_mouse(x, y, l.physical | l.held);
+  // A press and its release may come in one task, both before the program
+  // reads the buttons again: the mouse driver keeps the press for that read.
+  if ((buttons & 3) != face.buttons) face.polls_at_click = m.empty_key_polls();
+  face.buttons = buttons & 3;
+  m.set_mouse(x, y, face.buttons);
 }
 
 EMSCRIPTEN_KEEPALIVE int web_pointer_visible() { return pc::machine().mouse_pointer_visible(); }
@@ -206,10 +181,14 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* web_test_frame() {
 EMSCRIPTEN_KEEPALIVE int web_test_frame_width() { return face.test_frame.width; }
 EMSCRIPTEN_KEEPALIVE int web_test_frame_height() { return face.test_frame.height; }
 EMSCRIPTEN_KEEPALIVE const uint32_t* web_test_frame_rgb() { return face.test_frame.rgb; }
-// 1 while the program waits for input with nothing in the keyboard queue.
+// 1 while the program waits for input with nothing in the keyboard queue,
+// and has waited so since the latest click (a key read starts the machine's
+// count afresh).
 EMSCRIPTEN_KEEPALIVE int web_test_waiting() {
   pc::Machine& m = pc::machine();
-  return m.keys_waiting() == 0 && m.empty_key_polls() >= 3;
+  const uint32_t polls = m.empty_key_polls();
+  const uint32_t since = polls >= face.polls_at_click ? polls - face.polls_at_click : polls;
+  return m.keys_waiting() == 0 && since >= 3;
 }
 // The finished tones so far; web_test_tone_data then holds start tick, end
 // tick and frequency of each.
@@ -229,7 +208,6 @@ int main() {
   pc::MachineConfig config;
   config.clock = pc::ClockKind::Real;
   pc::machine().reset(config);
-  pc::machine().set_poll_hook(on_poll);
   // The program runs here to its end; every wait inside it lets the page run.
   pc::web::end_program(pc::program_entry());
 }

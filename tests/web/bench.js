@@ -24,6 +24,7 @@ function lastLine(text) {
   let raw = 0,
     gz = 0;
   for (const f of ["index.html", "zorbelmantiko.js", "zorbelmantiko.wasm"]) {
+    if (!fs.existsSync(path.join(WEB_DIR, f))) continue;  // the .wasm may be inside the .js
     const data = fs.readFileSync(path.join(WEB_DIR, f));
     const z = zlib.gzipSync(data, { level: 9 }).length;
     raw += data.length;

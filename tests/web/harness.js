@@ -17,6 +17,17 @@ const TYPES = {
   ".css": "text/css",
 };
 
+// Whether an Accept-Encoding header takes gzip (and not with q=0).
+function acceptsGzip(header) {
+  for (const part of (header || "").split(",")) {
+    const [name, ...params] = part.trim().toLowerCase().split(";");
+    if (name.trim() !== "gzip" && name.trim() !== "*") continue;
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith("q="));
+    return !q || Number(q.slice(2)) > 0;
+  }
+  return false;
+}
+
 // Serves `root` on 127.0.0.1 at `port` (default: a free one); resolves to
 // { server, url }.
 function serve(root, port = 0) {
@@ -29,10 +40,19 @@ function serve(root, port = 0) {
       res.end("not found");
       return;
     }
-    res.writeHead(200, {
+    const headers = {
       "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
       "Cache-Control": "no-store",
-    });
+      Vary: "Accept-Encoding",
+    };
+    // Compressed for a browser that takes gzip: a third of the size.
+    if (acceptsGzip(req.headers["accept-encoding"])) {
+      headers["Content-Encoding"] = "gzip";
+      res.writeHead(200, headers);
+      fs.createReadStream(file).pipe(zlib.createGzip({ level: 9 })).pipe(res);
+      return;
+    }
+    res.writeHead(200, headers);
     fs.createReadStream(file).pipe(res);
   });
   return new Promise((resolve, reject) => {
@@ -58,6 +78,29 @@ function findChromium() {
     }
   }
   return null;
+}
+
+// Firefox: FIREFOX if set, else the first on PATH; null when there is none.
+function findFirefox() {
+  if (process.env.FIREFOX) return process.env.FIREFOX;
+  for (const name of ["firefox-esr", "firefox"]) {
+    for (const dir of (process.env.PATH || "").split(path.delimiter)) {
+      const p = path.join(dir, name);
+      try {
+        fs.accessSync(p, fs.constants.X_OK);
+        return p;
+      } catch (e) {
+        // not here
+      }
+    }
+  }
+  return null;
+}
+
+// Firefox under puppeteer (WebDriver BiDi), headless, in a profile of its own.
+async function launchFirefox(puppeteer, executablePath) {
+  const browser = await puppeteer.launch({ browser: "firefox", executablePath, headless: true, protocolTimeout: 120000 });
+  return { browser, close: () => browser.close().catch(() => {}) };
 }
 
 async function launch(puppeteer) {
@@ -153,4 +196,4 @@ function readPng(file) {
   return { width, height, rgb };
 }
 
-module.exports = { serve, findChromium, launch, runHeadless, readPng };
+module.exports = { serve, acceptsGzip, findChromium, launch, findFirefox, launchFirefox, runHeadless, readPng };

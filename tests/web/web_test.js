@@ -4,7 +4,8 @@
 // the page keeps for itself, the page's idle load and its responsiveness
 // while the computer thinks.
 //
-//   node web_test.js    (ZORB_WEB_DIR, ZORB_HEADLESS and CHROMIUM override the defaults)
+//   node web_test.js    (ZORB_WEB_DIR, ZORB_HEADLESS and CHROMIUM override the defaults;
+//                        ZORB_WEB_ONLY=text runs the tests whose names hold it)
 "use strict";
 
 const test = require("node:test");
@@ -21,6 +22,12 @@ const HEADLESS = path.resolve(process.env.ZORB_HEADLESS || path.join(ROOT, "buil
 // Generous bounds for a slow, busy two-core machine.
 const LOAD_MS = 60000;
 const IDLE_MS = 60000;
+
+// A test of the page; ZORB_WEB_ONLY=text skips those whose names lack the text.
+function pageTest(name, timeout, fn) {
+  const only = process.env.ZORB_WEB_ONLY;
+  test(name, { timeout, skip: only && !name.includes(only) ? "ZORB_WEB_ONLY" : false }, fn);
+}
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -39,11 +46,11 @@ async function waitIdle(page, timeout = IDLE_MS) {
   throw new Error("the page's program did not come to wait for input");
 }
 
-async function openGame(browser, url) {
+async function openGame(browser, url, viewport = { width: 1000, height: 780 }) {
   const page = await browser.newPage();
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
-  await page.setViewport({ width: 1000, height: 780 });
+  await page.setViewport(viewport);
   await page.goto(url, { waitUntil: "load", timeout: LOAD_MS });
   await page.waitForFunction(() => window.zorbTest && window.zorbTest.ready(), { timeout: LOAD_MS });
   await waitIdle(page);
@@ -64,6 +71,7 @@ function differences(a, b, region) {
   assert.strictEqual(a.width, b.width, "picture width");
   assert.strictEqual(a.height, b.height, "picture height");
   const r = region || { x: 0, y: 0, w: a.width, h: a.height };
+  const first = [];
   let count = 0,
     x0 = Infinity,
     y0 = Infinity,
@@ -73,18 +81,19 @@ function differences(a, b, region) {
     for (let x = r.x; x < r.x + r.w; ++x) {
       const i = y * a.width + x;
       if (a.rgb[i] === b.rgb[i]) continue;
+      if (count < 3) first.push(`(${x}, ${y}) ${a.rgb[i].toString(16)} for ${b.rgb[i].toString(16)}`);
       ++count;
       x0 = Math.min(x0, x);
       y0 = Math.min(y0, y);
       x1 = Math.max(x1, x);
       y1 = Math.max(y1, y);
     }
-  return { count, box: { x: x0, y: y0, w: x1 - x0 + 1, h: y1 - y0 + 1 } };
+  return { count, box: { x: x0, y: y0, w: x1 - x0 + 1, h: y1 - y0 + 1 }, first };
 }
 
 function assertSame(a, b, what, region) {
   const d = differences(a, b, region);
-  assert.strictEqual(d.count, 0, `${what}: ${d.count} pixels differ within ${JSON.stringify(d.box)}`);
+  assert.strictEqual(d.count, 0, `${what}: ${d.count} pixels differ within ${JSON.stringify(d.box)}, first ${d.first.join(", ")}`);
 }
 
 // The same, except that the board cursor may be in the other phase of its
@@ -124,15 +133,27 @@ async function pagePoint(page, x, y, modeW, modeH) {
   );
 }
 
-// A click as quick as the headless machine's: the page holds the press
-// until one of the program's mouse reads has seen it, and lets it go at the
-// next, so the program sees it as the headless machine's script gives it.
+// A click as quick as the headless machine's: the mouse driver keeps the
+// press until one of the program's button reads has reported it, and the
+// release at the next, so the program sees it as the headless machine's
+// script gives it.
 async function click(page, x, y) {
   const p = await pagePoint(page, x, y, 640, 480);
   await page.mouse.move(p.x, p.y);
   // Both go to the page at once, so the program cannot act on the press
   // before the release is on its way too.
   await Promise.all([page.mouse.down(), page.mouse.up()]);
+}
+
+// A click whose press and release reach the page in one task, as a
+// touchpad's tap may give them: both before the program reads the mouse.
+async function clickInOneTask(page, x, y) {
+  const p = await pagePoint(page, x, y, 640, 480);
+  await page.evaluate((x, y) => {
+    const at = { clientX: x, clientY: y, button: 0, bubbles: true, cancelable: true };
+    document.getElementById("screen").dispatchEvent(new MouseEvent("mousedown", { ...at, buttons: 1 }));
+    window.dispatchEvent(new MouseEvent("mouseup", { ...at, buttons: 0 }));
+  }, p.x, p.y);
 }
 
 async function press(page, keys) {
@@ -199,7 +220,7 @@ snap advert
 const TITLE_TEXT = { x: 40, y: 8 * 16, w: 560, h: 160 };
 const VARIANT_LINE = { x: 40, y: 25 * 16, w: 580, h: 16 };
 
-test("the page against the headless machine", { timeout: 900000 }, async (t) => {
+pageTest("the page against the headless machine", 900000, async (t) => {
   assert.ok(fs.existsSync(path.join(WEB_DIR, "index.html")), `no page in ${WEB_DIR} (make web)`);
   assert.ok(fs.existsSync(HEADLESS), `no ${HEADLESS} (make build)`);
   const snaps = h.runHeadless(HEADLESS, HEADLESS_SCRIPT);
@@ -258,8 +279,9 @@ test("the page against the headless machine", { timeout: 900000 }, async (t) => 
       assertSameButCursor(await pageFrame(page), want("reply1"), "after the first moves");
     }));
 
-    await t.test("a move by two clicks and the computer's answer", () => step(page, "a-move-by-two-clicks-and-the-c", async () => {
-      await click(page, 176, 186);
+    await t.test("a move by two clicks, the first pressed and released in one task", () => step(page, "a-move-by-two-clicks-and-the-c", async () => {
+      // Were the first click lost, the second would pick its own square.
+      await clickInOneTask(page, 176, 186);
       await sleep(400);
       await waitIdle(page);
       await click(page, 128, 138);
@@ -377,7 +399,7 @@ const KEY_CASES = [
 
 // A page driven by its own timers: the program's answers depend on no test
 // input but the keys below.
-test("the computer thinks in the page without blocking it", { timeout: 600000 }, async (t) => {
+pageTest("the computer thinks in the page without blocking it", 600000, async (t) => {
   const { server, url } = await h.serve(WEB_DIR);
   const { browser, close } = await h.launch(puppeteer);
   try {
@@ -436,6 +458,29 @@ test("the computer thinks in the page without blocking it", { timeout: 600000 },
       // None of it reached the program: the start page still waits, in text mode.
       await waitIdle(page);
       assert.strictEqual((await pageFrame(page)).height, 400);
+    });
+
+    await t.test("the Keys button shows the on-screen keys, which give the program its keys", async () => {
+      await page.click("#keys-button");
+      await sleep(400);
+      const l = await page.evaluate(() => {
+        const box = (el) => {
+          const r = el.getBoundingClientRect();
+          return { x: r.left, y: r.top, w: r.width, h: r.height };
+        };
+        return { canvas: box(document.getElementById("canvas")), screen: box(document.getElementById("screen")),
+                 keys: box(document.getElementById("keys")), view: { w: innerWidth, h: innerHeight } };
+      });
+      assert.ok(l.keys.w > 100 && l.keys.h > 100, `the keys show: ${JSON.stringify(l)}`);
+      assert.ok(l.keys.x >= l.canvas.x + l.canvas.w - 0.5 && l.keys.x + l.keys.w <= l.view.w, `beside the picture: ${JSON.stringify(l)}`);
+      assert.ok(Math.abs(l.canvas.w * 3 - l.canvas.h * 4) <= 4, `4:3: ${JSON.stringify(l)}`);
+      // The start page takes SPACE for VGA.
+      await page.click('#keys .cmd button[data-key=" "]');
+      await waitIdle(page);
+      assert.strictEqual((await pageFrame(page)).height, 480, "VGA's title screen");
+      await page.click("#keys-button");
+      await sleep(300);
+      assert.ok(await page.evaluate(() => getComputedStyle(document.getElementById("keys")).display === "none"), "hidden again");
     });
 
     const cdp = await page.createCDPSession();
@@ -535,5 +580,460 @@ test("the computer thinks in the page without blocking it", { timeout: 600000 },
   } finally {
     await close();
     server.close();
+  }
+});
+
+// ---- from disk, over the wire ----------------------------------------------------
+
+const FILE_URL = require("url").pathToFileURL(path.join(WEB_DIR, "index.html")).href;
+
+// What the page loads, as the server sends it to a browser that takes gzip.
+pageTest("the server sends gzip to a browser that takes it, and the page travels small", 300000, async (t) => {
+  const http = require("http");
+  const zlib = require("zlib");
+  const { server, url } = await h.serve(WEB_DIR);
+  const get = (file, encoding) =>
+    new Promise((resolve, reject) => {
+      const headers = encoding ? { "Accept-Encoding": encoding } : {};
+      http.get(url + file, { headers }, (res) => {
+        const parts = [];
+        res.on("data", (d) => parts.push(d));
+        res.on("end", () => resolve({ headers: res.headers, body: Buffer.concat(parts) }));
+      }).on("error", reject);
+    });
+  try {
+    await t.test("each file with and without gzip", async () => {
+      const cases = [
+        ["gzip, deflate, br", "gzip"],
+        ["deflate", undefined],
+        ["gzip;q=0", undefined],
+        ["*", "gzip"],
+        [undefined, undefined],
+      ];
+      for (const file of ["index.html", "zorbelmantiko.js"]) {
+        const data = fs.readFileSync(path.join(WEB_DIR, file));
+        for (const [accept, sent] of cases) {
+          const r = await get(file, accept);
+          const what = `${file} for Accept-Encoding ${accept}`;
+          assert.strictEqual(r.headers["content-encoding"], sent, what);
+          assert.strictEqual(r.headers.vary, "Accept-Encoding", what);
+          const body = sent ? zlib.gunzipSync(r.body) : r.body;
+          assert.ok(body.equals(data), `${what}: the file's bytes`);
+          if (sent) assert.ok(r.body.length < data.length / 2, `${what}: ${r.body.length} of ${data.length} bytes`);
+        }
+      }
+    });
+
+    await t.test("the page's transfer size in Chromium", async () => {
+      const { browser, close } = await h.launch(puppeteer);
+      try {
+        const page = await browser.newPage();
+        const cdp = await page.createCDPSession();
+        await cdp.send("Network.enable");
+        const sizes = new Map();
+        const encodings = new Map();
+        cdp.on("Network.responseReceived", (e) =>
+          encodings.set(e.requestId, [e.response.url, (e.response.headers["Content-Encoding"] || e.response.headers["content-encoding"]) || "none"]));
+        cdp.on("Network.loadingFinished", (e) => sizes.set(e.requestId, e.encodedDataLength));
+        await page.goto(url, { waitUntil: "load", timeout: LOAD_MS });
+        await page.waitForFunction(() => window.zorbTest && window.zorbTest.ready(), { timeout: LOAD_MS });
+        await waitIdle(page);
+        let total = 0;
+        const lines = [];
+        for (const [id, [u, enc]] of encodings) {
+          if (!u.startsWith(url)) continue;  // the program's own data: URL
+          const n = sizes.get(id) || 0;
+          total += n;
+          lines.push(`${u.slice(url.length) || "/"} ${n} bytes (${enc})`);
+          assert.strictEqual(enc, "gzip", `${u} sent with gzip`);
+        }
+        console.log(`# transfer: ${lines.join(", ")}; in all ${total} bytes`);
+        assert.ok(lines.length >= 2, `the page and its program: ${lines}`);
+        assert.ok(total < 200 * 1024, `the page travels ${total} bytes`);
+      } finally {
+        await close();
+      }
+    });
+  } finally {
+    server.close();
+  }
+});
+
+pageTest("the page plays from file:// in Chromium and Firefox, and says so in words where it cannot", 300000, async (t) => {
+  const snaps = h.runHeadless(HEADLESS, "idle\nsnap start\nkey v\nidle\nsnap title\n");
+  const want = (name) => h.readPng(path.join(snaps, name + ".png"));
+  const { browser, close } = await h.launch(puppeteer);
+  try {
+    await t.test("the start page and VGA's title screen", async () => {
+      const { page, errors } = await openGame(browser, FILE_URL);
+      assertSame(await pageFrame(page), want("start"), "start page");
+      await press(page, ["v"]);
+      await waitIdle(page);
+      const f = await pageFrame(page);
+      assertSame(f, want("title"), "title text", TITLE_TEXT);
+      assert.ok(await page.evaluate(() => document.getElementById("refused").hidden), "no note of a refusal");
+      assert.deepStrictEqual(errors, [], "errors in the page");
+      await page.close();
+    });
+
+    await t.test("in Firefox too", { skip: h.findFirefox() ? false : "no Firefox (FIREFOX=/path/to/firefox)" }, async () => {
+      const ff = await h.launchFirefox(puppeteer, h.findFirefox());
+      try {
+        const page = await ff.browser.newPage();
+        const errors = [];
+        page.on("pageerror", (e) => errors.push(e.message));
+        await page.setViewport({ width: 1000, height: 780 });
+        await page.goto(FILE_URL, { waitUntil: "load", timeout: LOAD_MS });
+        await page.waitForFunction(() => window.zorbTest && window.zorbTest.ready(), { timeout: LOAD_MS });
+        await waitIdle(page);
+        assertSame(await pageFrame(page), want("start"), "start page");
+        await press(page, ["v"]);
+        await waitIdle(page);
+        assertSame(await pageFrame(page), want("title"), "title text", TITLE_TEXT);
+        assert.deepStrictEqual(errors, [], "errors in the page");
+      } finally {
+        await ff.close();
+      }
+    });
+
+    await t.test("a browser without WebAssembly gets words, not a black box", async () => {
+      const page = await browser.newPage();
+      await page.evaluateOnNewDocument(() => {
+        delete window.WebAssembly;
+      });
+      await page.goto(FILE_URL, { waitUntil: "load", timeout: LOAD_MS });
+      await page.waitForFunction(() => !document.getElementById("refused").hidden, { timeout: 20000 });
+      const note = await page.evaluate(() => document.getElementById("refused").textContent);
+      assert.match(note, /WebAssembly/);
+      await page.close();
+    });
+
+    await t.test("a page without its program says that the program did not load", async () => {
+      // The page alone, copied without the program beside it.
+      const dir = fs.mkdtempSync(path.join(require("os").tmpdir(), "zorb-page-"));
+      fs.copyFileSync(path.join(WEB_DIR, "index.html"), path.join(dir, "index.html"));
+      const page = await browser.newPage();
+      await page.goto(require("url").pathToFileURL(path.join(dir, "index.html")).href, { waitUntil: "load" });
+      await page.waitForFunction(() => !document.getElementById("refused").hidden, { timeout: 20000 });
+      assert.match(await page.evaluate(() => document.getElementById("refused").textContent), /did not load/);
+      await page.close();
+      fs.rmSync(dir, { recursive: true, force: true });
+    });
+  } finally {
+    await close();
+    fs.rmSync(snaps, { recursive: true, force: true });
+  }
+});
+
+// ---- on a phone ------------------------------------------------------------------
+
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
+// The headless machine through the phone's run: a tap is a click, a long
+// press the right button held while the finger moves to a menu item. The
+// waits after the mouse's actions let the next screen come up: the script's
+// idle counts only keyboard polls, and a screen first waits for the buttons
+// to be up, which would swallow a click that came too soon.
+const TOUCH_SCRIPT = `idle
+snap start
+click 320 200
+wait 10
+idle
+snap title
+key F3
+key F3
+key F3
+key F5
+key F5
+key F5
+key -
+idle
+snap variant
+key Space
+idle
+snap board
+key KP3
+key Enter
+key KP7
+wait 40
+idle
+snap reply1
+key F10
+idle
+snap help1
+click 320 240
+wait 10
+idle
+snap help2
+click 320 240
+wait 10
+idle
+click 320 240
+wait 10
+idle
+snap afterhelp
+mouse 176 186
+press right
+wait 9
+mouse 80 40
+wait 9
+snap menu
+release right
+wait 30
+idle
+snap moves
+click 320 240
+wait 10
+idle
+snap back
+click 176 186
+idle
+click 128 138
+wait 40
+idle
+snap reply2
+key Esc
+idle
+snap title2
+key F1
+key F1
+key Space
+idle
+snap board2
+key x
+idle
+snap typed
+`;
+
+// The settings line's text, short of the border's tiles at its right.
+const SETTINGS_TEXT = { x: 40, y: 25 * 16, w: 566, h: 16 };
+// The panel's line of the side to move.
+const SIDE_LINE = { x: 400, y: 264, w: 240, h: 32 };
+// The help page's text, inside its border of tiles.
+const HELP_TEXT = { x: 32, y: 36, w: 574, h: 412 };
+
+// A tap on emulated pixel (x, y) of the picture.
+async function tap(page, x, y) {
+  const p = await pagePoint(page, x, y, 640, 480);
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+// A tap on an on-screen key, which must lie wholly in the page's view.
+async function tapKey(page, selector) {
+  const r = await page.evaluate((sel) => {
+    const b = document.querySelector(sel);
+    if (!b) return null;
+    const r = b.getBoundingClientRect();
+    return { x: r.left, y: r.top, w: r.width, h: r.height, vw: innerWidth, vh: innerHeight };
+  }, selector);
+  assert.ok(r, `a key ${selector}`);
+  assert.ok(r.w >= 24 && r.h >= 24 && r.x >= 0 && r.y >= 0 && r.x + r.w <= r.vw && r.y + r.h <= r.vh,
+    `the key ${selector} at ${JSON.stringify(r)} is whole in the view`);
+  await page.touchscreen.tap(r.x + r.w / 2, r.y + r.h / 2);
+  await sleep(60);
+}
+const key = (k) => `#keys button[data-key="${k}"]`;
+const KEY_SPACE = '#keys .cmd button[data-key=" "]';
+const KEY_ENTER = '#keys .cmd button[data-key="Enter"]';
+
+// Polls the picture until it is `want`'s but for the board cursor's blink
+// (the menu's loop never waits for the keyboard, so the page's idle cannot
+// tell when it is drawn).
+async function waitPictureButCursor(page, want, what, timeout = 10000) {
+  const until = Date.now() + timeout;
+  while (Date.now() < until) {
+    const d = differences(await pageFrame(page), want);
+    if (d.count === 0 || (d.box.w <= 48 && d.box.h <= 48)) return;
+    await sleep(100);
+  }
+  assertSameButCursor(await pageFrame(page), want, what);
+}
+
+// Where the picture and the keys are, and whether anything is cut off.
+async function phoneLayout(page) {
+  return page.evaluate(() => {
+    const box = (el) => {
+      const r = el.getBoundingClientRect();
+      return { x: r.left, y: r.top, w: r.width, h: r.height };
+    };
+    const keys = Array.from(document.querySelectorAll("#keys button")).map(box);
+    const se = document.scrollingElement;
+    return {
+      view: { w: innerWidth, h: innerHeight },
+      canvas: box(document.getElementById("canvas")),
+      keys,
+      scroll: { w: se.scrollWidth, h: se.scrollHeight },
+      shown: document.documentElement.classList.contains("keys"),
+      touchAction: getComputedStyle(document.getElementById("screen")).touchAction,
+      keyTouchAction: getComputedStyle(document.querySelector("#keys button")).touchAction,
+      userSelect: getComputedStyle(document.body).userSelect,
+    };
+  });
+}
+
+function assertKeysWhole(l, where) {
+  for (const k of l.keys)
+    assert.ok(k.w >= 24 && k.h >= 24 && k.x >= 0 && k.y >= 0 && k.x + k.w <= l.view.w + 0.5 && k.y + k.h <= l.view.h + 0.5,
+      `${where}: a key at ${JSON.stringify(k)} in ${JSON.stringify(l.view)}`);
+  assert.ok(l.scroll.w <= l.view.w && l.scroll.h <= l.view.h, `${where}: nothing to scroll, ${JSON.stringify(l.scroll)}`);
+}
+
+pageTest("a phone plays the whole game by taps and the on-screen keys", 900000, async (t) => {
+  const snaps = h.runHeadless(HEADLESS, TOUCH_SCRIPT);
+  const want = (name) => h.readPng(path.join(snaps, name + ".png"));
+  const { browser, close } = await h.launch(puppeteer);
+  try {
+    // From disk, as a phone's saved page would open.
+    const { page, errors } = await openGame(browser, FILE_URL, PHONE);
+
+    await t.test("portrait: the picture full width, the keys below it, nothing cut off", () => step(page, "phone-portrait", async () => {
+      await sleep(300);
+      const l = await phoneLayout(page);
+      assert.ok(l.shown, "a touch screen shows the keys");
+      assert.ok(Math.abs(l.canvas.x) <= 0.5 && Math.abs(l.canvas.w - l.view.w) <= 1, `full width: ${JSON.stringify(l.canvas)}`);
+      assert.ok(Math.abs(l.canvas.w * 3 - l.canvas.h * 4) <= 4, `4:3: ${JSON.stringify(l.canvas)}`);
+      for (const k of l.keys) assert.ok(k.y >= l.canvas.y + l.canvas.h - 0.5, `a key at ${JSON.stringify(k)} below the picture`);
+      assertKeysWhole(l, "portrait");
+      assert.strictEqual(l.touchAction, "none", "the picture takes every touch: no zoom, no scrolling");
+      assert.strictEqual(l.keyTouchAction, "manipulation", "a double tap on the keys does not zoom");
+      assert.strictEqual(l.userSelect, "none", "taps select no text");
+    }));
+
+    await t.test("landscape: the picture takes the height, the keys beside it", () => step(page, "phone-landscape", async () => {
+      await page.setViewport({ ...PHONE, width: 844, height: 390 });
+      await sleep(400);
+      const l = await phoneLayout(page);
+      assert.ok(Math.abs(l.canvas.y) <= 0.5 && Math.abs(l.canvas.h - l.view.h) <= 1, `full height: ${JSON.stringify(l.canvas)}`);
+      for (const k of l.keys) assert.ok(k.x >= l.canvas.x + l.canvas.w - 0.5, `a key at ${JSON.stringify(k)} beside the picture`);
+      assertKeysWhole(l, "landscape");
+      await page.setViewport(PHONE);
+      await sleep(400);
+    }));
+
+    await t.test("the start page; a tap chooses VGA", () => step(page, "phone-start", async () => {
+      assertSame(await pageFrame(page), want("start"), "start page");
+      await tap(page, 320, 240);
+      await waitIdle(page);
+      const f = await pageFrame(page);
+      assertSame(f, want("title"), "title text", TITLE_TEXT);
+      assertSame(f, want("title"), "settings line", SETTINGS_TEXT);
+    }));
+
+    await t.test("the keys F3, F5 and - change the board on the title screen", () => step(page, "phone-variant", async () => {
+      for (const k of ["F3", "F3", "F3", "F5", "F5", "F5", "-"]) await tapKey(page, key(k));
+      await waitIdle(page);
+      assertSame(await pageFrame(page), want("variant"), "settings line", SETTINGS_TEXT);
+    }));
+
+    await t.test("the Space key starts the game", () => step(page, "phone-board", async () => {
+      await tapKey(page, KEY_SPACE);
+      await waitIdle(page);
+      assertSameButCursor(await pageFrame(page), want("board"), "board");
+    }));
+
+    await t.test("a move by the keypad's keys and Enter, and the computer's answer", () => step(page, "phone-reply1", async () => {
+      await tapKey(page, key("PageDown"));
+      await tapKey(page, KEY_ENTER);
+      await tapKey(page, key("Home"));
+      await sleep(2500);
+      await waitIdle(page);
+      assertSameButCursor(await pageFrame(page), want("reply1"), "after the first moves");
+      const shot = path.join(process.env.ZORB_WEB_SHOTS || require("os").tmpdir(), "zorb-phone-portrait.png");
+      await page.screenshot({ path: shot });
+      console.log(`# the phone in portrait: ${shot}`);
+    }));
+
+    await t.test("F10 opens the help, taps turn its pages and lead back to the board", () => step(page, "phone-help", async () => {
+      await tapKey(page, key("F10"));
+      await waitIdle(page);
+      assertSame(await pageFrame(page), want("help1"), "first help page", HELP_TEXT);
+      await tap(page, 320, 240);
+      await waitIdle(page);
+      assertSame(await pageFrame(page), want("help2"), "second help page", HELP_TEXT);
+      await tap(page, 320, 240);
+      await waitIdle(page);
+      await tap(page, 320, 240);
+      await waitIdle(page);
+      assertSameButCursor(await pageFrame(page), want("afterhelp"), "the board after the help");
+    }));
+
+    await t.test("a long press opens the menu, which follows the finger and chooses where it lifts", () => step(page, "phone-menu", async () => {
+      // Held on the white man: a left press there would pick it.
+      const from = await pagePoint(page, 176, 186, 640, 480);
+      const to = await pagePoint(page, 80, 40, 640, 480);
+      await page.touchscreen.touchStart(from.x, from.y);
+      await sleep(900);
+      await page.touchscreen.touchMove(to.x, to.y);
+      try {
+        await waitPictureButCursor(page, want("menu"), "the menu with Show Moves marked");
+      } finally {
+        await page.touchscreen.touchEnd();
+      }
+      await waitIdle(page);
+      assertSameButCursor(await pageFrame(page), want("moves"), "the movable pieces");
+      await tap(page, 320, 240);
+      await waitIdle(page);
+      assertSameButCursor(await pageFrame(page), want("back"), "the board again");
+    }));
+
+    await t.test("a move by two taps, and the computer's answer", () => step(page, "phone-reply2", async () => {
+      await tap(page, 176, 186);
+      await sleep(400);
+      await waitIdle(page);
+      await tap(page, 128, 138);
+      await sleep(2500);
+      await waitIdle(page);
+      assertSameButCursor(await pageFrame(page), want("reply2"), "after the capture");
+    }));
+
+    await t.test("the Esc key leaves the game for the title screen", () => step(page, "phone-esc", async () => {
+      await tapKey(page, key("Escape"));
+      await waitIdle(page);
+      const f = await pageFrame(page);
+      assertSame(f, want("title2"), "title text", TITLE_TEXT);
+      assertSame(f, want("title2"), "settings line", SETTINGS_TEXT);
+    }));
+
+    await t.test("a double tap on a key is two keys, without a zoom or a scroll", () => step(page, "phone-double-tap", async () => {
+      // F1 twice turns the corner setting over and back.
+      const r = await page.evaluate(() => {
+        const b = document.querySelector('#keys button[data-key="F1"]').getBoundingClientRect();
+        return { x: b.left + b.width / 2, y: b.top + b.height / 2 };
+      });
+      await page.touchscreen.tap(r.x, r.y);
+      await page.touchscreen.tap(r.x, r.y);
+      await waitIdle(page);
+      await sleep(500);
+      const v = await page.evaluate(() => ({ scale: visualViewport.scale, x: scrollX, y: scrollY }));
+      assert.deepStrictEqual(v, { scale: 1, x: 0, y: 0 });
+      assertSame(await pageFrame(page), want("title2"), "settings line after F1 twice", SETTINGS_TEXT);
+    }));
+
+    await t.test("abc opens the device's keyboard, whose letters reach the program", () => step(page, "phone-typing", async () => {
+      await tapKey(page, KEY_SPACE);
+      await waitIdle(page);
+      assertSameButCursor(await pageFrame(page), want("board2"), "a new game");
+      await tapKey(page, "#typing-button");
+      assert.strictEqual(await page.evaluate(() => document.activeElement.id), "typing", "the field for the keyboard has the focus");
+      // As a phone's keyboard types: text into the field, no key event that names the key.
+      const cdp = await page.createCDPSession();
+      await cdp.send("Input.insertText", { text: "x" });
+      await waitIdle(page);
+      // x: the user takes the other side.
+      const f = await pageFrame(page);
+      assertSame(f, want("typed"), "the side to move", SIDE_LINE);
+      assertSameButCursor(f, want("typed"), "the board");
+      // A key of the row leaves the device's keyboard open; abc again closes it.
+      await tapKey(page, key("F8"));
+      assert.strictEqual(await page.evaluate(() => document.activeElement.id), "typing", "still typing after a key of the row");
+      await tapKey(page, "#typing-button");
+      assert.strictEqual(await page.evaluate(() => document.activeElement.id), "screen", "the game has the focus again");
+      assert.strictEqual(await page.evaluate(() => window.zorbTest.audioState()), "running", "the taps started the sound");
+      assert.deepStrictEqual(errors, [], "errors in the page");
+    }));
+    await page.close();
+  } finally {
+    await close();
+    fs.rmSync(snaps, { recursive: true, force: true });
   }
 });
