@@ -2,27 +2,59 @@
 
 #include <png.h>
 
-#include <cstdio>
+#include <csetjmp>
 #include <vector>
+
+#include "platform/headless/atomic_file.h"
+#include "platform/safe_text.h"
 
 namespace pc {
 
-bool write_rgb_png(int width, int height, const uint32_t* rgb, const std::string& path) {
-  if (width <= 0 || height <= 0) return false;
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+namespace {
+
+// libpng reports through these instead of printing to standard error: its
+// error ends the write through the jump buffer with the message kept.
+void on_png_error(png_structp png, png_const_charp message) {
+  auto* why = static_cast<std::string*>(png_get_error_ptr(png));
+  if (why->empty()) *why = message ? message : "libpng error";
+  png_longjmp(png, 1);
+}
+
+void on_png_warning(png_structp, png_const_charp) {}
+
+// The writes of libpng go straight to the descriptor, so that the first
+// failing write (a full disk) ends the picture with the system's reason.
+struct Output {
+  int fd;
+  std::string& why;
+};
+
+void write_data(png_structp png, png_bytep data, size_t length) {
+  auto* out = static_cast<Output*>(png_get_io_ptr(png));
+  if (!write_all(out->fd, data, length, out->why)) png_longjmp(png, 1);
+}
+
+void flush_data(png_structp) {}
+
+// Encodes into the open file; false with `why` set on any failure.
+bool encode(int fd, int width, int height, const uint32_t* rgb, std::string& why) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &why, on_png_error, on_png_warning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
+  std::vector<png_byte> row(size_t(width) * 3);
+  if (!png || !info) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(f);
+    why = "out of memory";
     return false;
   }
-  png_init_io(png, f);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  Output out{fd, why};
+  png_set_write_fn(png, &out, write_data, flush_data);
   png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  std::vector<png_byte> row(size_t(width) * 3);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       uint32_t c = rgb[size_t(y) * size_t(width) + size_t(x)];
@@ -34,13 +66,24 @@ bool write_rgb_png(int width, int height, const uint32_t* rgb, const std::string
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
+  return true;
 }
 
-bool write_png(const Frame& frame, const std::string& path) {
+} // namespace
+
+bool write_rgb_png(int width, int height, const uint32_t* rgb, const std::string& path, std::string* why) {
+  if (width <= 0 || height <= 0) {
+    if (why) *why = "cannot write " + safe_text(path) + ": an empty picture";
+    return false;
+  }
+  return write_file_atomically(
+      path, [&](int fd, std::string& reason) { return encode(fd, width, height, rgb, reason); }, why);
+}
+
+bool write_png(const Frame& frame, const std::string& path, std::string* why) {
   std::vector<uint32_t> rgb(frame.pixels.size());
   for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = frame.rgb[frame.pixels[i] & 15];
-  return write_rgb_png(frame.width, frame.height, rgb.data(), path);
+  return write_rgb_png(frame.width, frame.height, rgb.data(), path, why);
 }
 
 } // namespace pc

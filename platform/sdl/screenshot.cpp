@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/headless/png.h"
+#include "platform/safe_text.h"
 
 namespace pc {
 
@@ -49,7 +50,7 @@ std::string pictures_folder() {
   return home;
 }
 
-std::string save_screenshot(Machine& m, const std::string& folder) {
+std::string save_screenshot(Machine& m, const std::string& folder, std::string* why) {
   const Frame frame = m.frame(false);
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -60,14 +61,15 @@ std::string save_screenshot(Machine& m, const std::string& folder) {
   std::string path = stem + ".png";
   std::error_code ec;
   for (int n = 2; std::filesystem::exists(path, ec) && n < 100; ++n) path = stem + "-" + std::to_string(n) + ".png";
-  return write_png(frame, path) ? path : std::string();
+  return write_png(frame, path, why) ? path : std::string();
 }
 
 void take_screenshot(Machine& m) {
   const std::string folder = pictures_folder();
-  const std::string path = save_screenshot(m, folder);
-  if (path.empty()) std::fprintf(stderr, "zorbelmantiko: cannot save a screenshot in %s\n", folder.c_str());
-  else std::fprintf(stderr, "zorbelmantiko: screenshot saved as %s\n", path.c_str());
+  std::string why;
+  const std::string path = save_screenshot(m, folder, &why);
+  if (path.empty()) std::fprintf(stderr, "zorbelmantiko: no screenshot: %s\n", why.c_str());
+  else std::fprintf(stderr, "zorbelmantiko: screenshot saved as %s\n", safe_text(path).c_str());
 }
 
 } // namespace pc

@@ -21,8 +21,8 @@ std::string pictures_folder();
 
 // Saves the picture as FOLDER/zorbelmantiko-YYYY-MM-DD-HH-MM-SS.png (a number
 // added if that name is taken); returns the path, or an empty string when
-// it could not be written.
-std::string save_screenshot(Machine& m, const std::string& folder);
+// it could not be written (then `why`, when given, gets one line saying why).
+std::string save_screenshot(Machine& m, const std::string& folder, std::string* why = nullptr);
 
 // The key's whole work: saves into pictures_folder() and says where, or why
 // not, in one line on standard error.
