@@ -3,11 +3,15 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 WEB_BUILD  ?= build-web
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+# Fuzz targets run side by side, one a core by default.
+FUZZ_PARALLEL ?= $(JOBS)
 WEB_PORT   ?= 8080
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 
-.PHONY: all deps build play test test-asan test-tsan ci clean install package web serve-web test-web
+.PHONY: all deps build play test test-asan test-tsan ci clean install package web serve-web test-web fuzz
 
 all: build
 
@@ -47,6 +51,15 @@ test-tsan: deps
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target platform_tests
 	cd $(TSAN_BUILD) && ctest --output-on-failure -L platform
 
+# libFuzzer targets (fuzz/) built with clang under AddressSanitizer and UBSan
+# in $(FUZZ_BUILD)/, each run for FUZZ_SECONDS; any finding fails.
+$(FUZZ_BUILD)/CMakeCache.txt:
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORB_SANITIZE=fuzz
+
+fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
+
 # The game in a browser page (emscripten): $(WEB_BUILD)/ holds index.html, the
 # program's .js and .wasm, and the engine bench's page in bench/. Emscripten's
 # tools find their JavaScript modules through Debian's NODE_PATH also when the
@@ -70,7 +83,7 @@ tests/web/node_modules/.package-lock.json: tests/web/package-lock.json
 test-web: build web tests/web/node_modules/.package-lock.json
 	ZORB_WEB_DIR=$(abspath $(WEB_BUILD)) ZORB_HEADLESS=$(abspath $(BUILD))/bin/zorb-headless node tests/web/web_test.js
 
-ci: test test-web test-asan test-tsan
+ci: test test-web test-asan test-tsan fuzz
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(WEB_BUILD) $(FUZZ_BUILD)

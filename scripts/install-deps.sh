@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages that the build and the tests need, if any is missing.
 set -e
-PACKAGES="g++ cmake make pkg-config libsdl2-dev libgtest-dev libpng-dev zlib1g-dev console-setup-linux xvfb xdotool libbenchmark-dev libcli11-dev desktop-file-utils appstream man-db lintian dpkg-dev emscripten chromium"
+PACKAGES="g++ cmake make pkg-config libsdl2-dev libgtest-dev libpng-dev zlib1g-dev console-setup-linux xvfb xdotool libbenchmark-dev libcli11-dev desktop-file-utils appstream man-db lintian dpkg-dev emscripten chromium clang libclang-rt-14-dev"
 # The browser test runs on node and fetches its driver with npm: Debian's
 # packages when the machine has neither of its own.
 command -v node >/dev/null 2>&1 || PACKAGES="$PACKAGES nodejs"
