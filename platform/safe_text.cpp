@@ -27,7 +27,8 @@ std::string safe_text(std::string_view input, size_t most) {
     const long cp = next_code_point(p, end);
     if (cp >= 0x20 && cp != 0x7F && (cp < 0x80 || cp > 0x9F))
       out.append(reinterpret_cast<const char*>(start), size_t(p - start));
-    else append_hex(out, *start);
+    else
+      for (const unsigned char* q = start; q < p; ++q) append_hex(out, *q);
   }
   if (end < whole_end) out += "...";
   return out;
