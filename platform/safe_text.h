@@ -11,6 +11,8 @@
 namespace pc {
 
 inline constexpr size_t QUOTED_INPUT_BYTES = 80;
+// Paths are quoted longer: the file's own name stands at their end.
+inline constexpr size_t QUOTED_PATH_BYTES = 240;
 
 std::string safe_text(std::string_view input, size_t most = QUOTED_INPUT_BYTES);
 

@@ -54,7 +54,7 @@ bool write_file_atomically(const std::string& path, const std::function<bool(int
     }
     if (!ok) ::unlink(temp.c_str());
   }
-  if (!ok && why_out) *why_out = "cannot write " + safe_text(path) + ": " + safe_text(why);
+  if (!ok && why_out) *why_out = "cannot write " + safe_text(path, QUOTED_PATH_BYTES) + ": " + safe_text(why);
   return ok;
 }
 

@@ -161,7 +161,7 @@ int run_headless(int (*entry)(), const std::vector<ScriptCommand>& script, const
   const std::string log_path = options.out_dir + "/speaker.log";
   SpeakerLog log;
   if (!log.open(log_path)) {
-    error = "cannot write " + safe_text(log_path) + ": " + std::strerror(errno);
+    error = "cannot write " + safe_text(log_path, QUOTED_PATH_BYTES) + ": " + std::strerror(errno);
     return 1;
   }
   m.set_tone_listener([&](const Tone& t) { log.write(t); });
@@ -177,7 +177,7 @@ int run_headless(int (*entry)(), const std::vector<ScriptCommand>& script, const
     return 1;
   }
   if (!log_written) {
-    error = "cannot write " + safe_text(log_path);
+    error = "cannot write " + safe_text(log_path, QUOTED_PATH_BYTES);
     return 1;
   }
   return m.stop_requested() && player.finished() ? 0 : status;

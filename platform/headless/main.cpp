@@ -60,14 +60,15 @@ int main(int argc, char** argv) {
   }
   std::vector<pc::ScriptCommand> script;
   if (!pc::parse_script(text, script, error)) {
-    std::fprintf(stderr, "zorb-headless: %s: %s\n", pc::safe_text(script_path).c_str(), error.c_str());
+    std::fprintf(stderr, "zorb-headless: %s: %s\n", pc::safe_text(script_path, pc::QUOTED_PATH_BYTES).c_str(),
+                 error.c_str());
     return 2;
   }
   std::error_code ec;
   std::filesystem::create_directories(options.out_dir, ec);
   if (ec) {
-    std::fprintf(stderr, "zorb-headless: cannot create %s: %s\n", pc::safe_text(options.out_dir).c_str(),
-                 ec.message().c_str());
+    std::fprintf(stderr, "zorb-headless: cannot create %s: %s\n",
+                 pc::safe_text(options.out_dir, pc::QUOTED_PATH_BYTES).c_str(), ec.message().c_str());
     return 2;
   }
   int unfinished = 0;

@@ -73,7 +73,7 @@ bool encode(int fd, int width, int height, const uint32_t* rgb, std::string& why
 
 bool write_rgb_png(int width, int height, const uint32_t* rgb, const std::string& path, std::string* why) {
   if (width <= 0 || height <= 0) {
-    if (why) *why = "cannot write " + safe_text(path) + ": an empty picture";
+    if (why) *why = "cannot write " + safe_text(path, QUOTED_PATH_BYTES) + ": an empty picture";
     return false;
   }
   return write_file_atomically(

@@ -94,7 +94,7 @@ bool parse_key_name(const std::string& name, PcKey& key) {
 }
 
 bool read_script(const std::string& path, std::string& text, std::string& error) {
-  const std::string where = "cannot read " + safe_text(path) + ": ";
+  const std::string where = "cannot read " + safe_text(path, QUOTED_PATH_BYTES) + ": ";
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
     error = where + std::strerror(errno);
@@ -119,7 +119,8 @@ bool read_script(const std::string& path, std::string& text, std::string& error)
     return false;
   }
   if (text.size() > MAX_SCRIPT_BYTES) {
-    error = safe_text(path) + ": a script of more than " + std::to_string(MAX_SCRIPT_BYTES) + " bytes";
+    error = safe_text(path, QUOTED_PATH_BYTES) + ": a script of more than " + std::to_string(MAX_SCRIPT_BYTES) +
+            " bytes";
     text.clear();
     return false;
   }

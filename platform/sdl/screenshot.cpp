@@ -69,7 +69,7 @@ void take_screenshot(Machine& m) {
   std::string why;
   const std::string path = save_screenshot(m, folder, &why);
   if (path.empty()) std::fprintf(stderr, "zorbelmantiko: no screenshot: %s\n", why.c_str());
-  else std::fprintf(stderr, "zorbelmantiko: screenshot saved as %s\n", safe_text(path).c_str());
+  else std::fprintf(stderr, "zorbelmantiko: screenshot saved as %s\n", safe_text(path, QUOTED_PATH_BYTES).c_str());
 }
 
 } // namespace pc
