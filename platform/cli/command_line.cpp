@@ -1,5 +1,6 @@
 #include "platform/cli/command_line.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <sstream>
@@ -46,8 +47,16 @@ std::string one_line(const CLI::App& app, std::string why) {
   for (char& c : why)
     if (c == '\n') c = ' ';
   while (!why.empty() && why.back() == ' ') why.pop_back();
-  // What CLI11 quotes of the input is made safe here at the latest.
-  why = pc::safe_text(why, 3 * pc::QUOTED_INPUT_BYTES);
+  // What CLI11 quotes of the input is made safe here at the latest: each
+  // long word cut on its own, so that the words after it stay, then the whole.
+  std::string words;
+  for (size_t at = 0; at <= why.size();) {
+    const size_t space = std::min(why.find(' ', at), why.size());
+    words += pc::safe_text(std::string_view(why).substr(at, space - at));
+    if (space < why.size()) words += ' ';
+    at = space + 1;
+  }
+  why = pc::safe_text(words, 3 * pc::QUOTED_INPUT_BYTES);
   const CLI::App* root = &app;
   while (root->get_parent()) root = root->get_parent();
   return root->get_name() + ": " + why + "\n";

@@ -289,6 +289,7 @@ TEST(EngineProgram, ErrorLinesQuoteInputSafely) {
   } cases[] = {
       {{"--type", "normal\r\x1B[2J", "moves"}, "normal\\x0D\\x1B[2J"},
       {{"--width", huge.c_str(), "moves"}, "--width"},
+      {{"--type", huge.c_str(), "moves"}, "999... not in {normal,kamikazi,kingrace}"},
       {{"--fen", fen.c_str(), "moves"}, "unexpected text"},
       {{"--fen", "W:W21:B1\n\x1B", "moves"}, "\\x0A\\x1B"},
       {{"moves", "\x1B]0;title\x07"}, "\\x1B]0;title\\x07"},
