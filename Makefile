@@ -4,12 +4,16 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 WEB_BUILD  ?= build-web
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+# Fuzz targets run side by side, one a core by default.
+FUZZ_PARALLEL ?= $(JOBS)
 WEB_PORT   ?= 8080
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 
-.PHONY: all deps deps-build deps-package deps-test deps-web build play test test-asan test-tsan ci clean \
-        install uninstall package web serve-web test-web
+.PHONY: all deps deps-build deps-package deps-test deps-fuzz deps-web build play test test-asan test-tsan ci clean \
+        install uninstall package web serve-web test-web fuzz
 
 all: build
 
@@ -22,6 +26,8 @@ deps-package:
 	@scripts/install-deps.sh package
 deps-test:
 	@scripts/install-deps.sh test
+deps-fuzz:
+	@scripts/install-deps.sh fuzz
 deps-web:
 	@scripts/install-deps.sh build web
 
@@ -65,6 +71,15 @@ test-tsan: deps-test
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target platform_tests
 	cd $(TSAN_BUILD) && ctest --output-on-failure -L platform
 
+# libFuzzer targets (fuzz/) built with clang under AddressSanitizer and UBSan
+# in $(FUZZ_BUILD)/, each run for FUZZ_SECONDS; any finding fails.
+$(FUZZ_BUILD)/CMakeCache.txt:
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORB_SANITIZE=fuzz
+
+fuzz: deps-fuzz $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
+
 # The game in a browser page (emscripten): $(WEB_BUILD)/ holds index.html, the
 # program's .js (with its .wasm inside, so the page also plays from file://),
 # and the engine bench's page in bench/. Emscripten's
@@ -90,7 +105,7 @@ tests/web/node_modules/.package-lock.json: tests/web/package-lock.json
 test-web: build web tests/web/node_modules/.package-lock.json
 	ZORB_WEB_DIR=$(abspath $(WEB_BUILD)) ZORB_HEADLESS=$(abspath $(BUILD))/bin/zorb-headless node tests/web/web_test.js
 
-ci: deps test test-web test-asan test-tsan
+ci: deps test test-web test-asan test-tsan fuzz
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(WEB_BUILD) $(FUZZ_BUILD)

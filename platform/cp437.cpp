@@ -43,14 +43,22 @@ const uint16_t CP437_UNICODE[256] = {
 };
 
 long next_code_point(const unsigned char*& s, const unsigned char* end) {
-  uint32_t cp = *s++;
-  const int extra = cp >= 0xF0 ? 3 : cp >= 0xE0 ? 2 : cp >= 0xC0 ? 1 : 0;
-  if (extra) cp &= 0x3Fu >> extra;
+  const uint32_t lead = *s++;
+  if (lead < 0x80) return long(lead);
+  // A lone continuation byte, the leads of overlong two-byte forms (C0, C1)
+  // and leads of five bytes or more (F8 up), or of code points past U+10FFFF
+  // (F5 to F7), start no character.
+  if (lead < 0xC2 || lead > 0xF4) return -1;
+  const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+  // The shortest form: each length starts where the one before ends.
+  static constexpr uint32_t LEAST[4] = {0, 0x80, 0x800, 0x10000};
+  uint32_t cp = lead & (0x3Fu >> extra);
   const unsigned char* p = s;
   for (int i = 0; i < extra; ++i) {
     if (p == end || (*p & 0xC0) != 0x80) return -1;
     cp = (cp << 6) | (*p++ & 0x3Fu);
   }
+  if (cp < LEAST[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
   s = p;
   return long(cp);
 }

@@ -7,12 +7,14 @@
 #   test     make test, test-asan, test-tsan: package, with GoogleTest, the
 #            window test's Xvfb, the validators and lintian
 #   web      make web, serve-web, test-web: emscripten, node, Chromium and Firefox
+#   fuzz     make fuzz: build, with clang and its libFuzzer runtime
 #   all      every group (CI)
 set -e
 BUILD="g++ cmake make pkgconf libsdl2-dev libpng-dev zlib1g-dev libcli11-dev console-setup-linux"
 PACKAGE="build-essential debhelper dpkg-dev libx11-dev"
 TEST="libgtest-dev libbenchmark-dev xvfb xdotool openbox desktop-file-utils appstream man-db lintian librsvg2-bin"
 WEB="emscripten chromium firefox-esr"
+FUZZ="clang libclang-rt-14-dev"
 # The browser test runs on node and fetches its driver with npm: Debian's
 # packages when the machine has neither of its own.
 command -v node >/dev/null 2>&1 || WEB="$WEB nodejs"
@@ -26,8 +28,9 @@ for group in "$@"; do
     package) PACKAGES="$PACKAGES $BUILD $PACKAGE" ;;
     test) PACKAGES="$PACKAGES $BUILD $PACKAGE $TEST" ;;
     web) PACKAGES="$PACKAGES $WEB" ;;
-    all) PACKAGES="$PACKAGES $BUILD $PACKAGE $TEST $WEB" ;;
-    *) echo "$0: no group '$group' (build, package, test, web, all)" >&2; exit 2 ;;
+    fuzz) PACKAGES="$PACKAGES $BUILD $FUZZ" ;;
+    all) PACKAGES="$PACKAGES $BUILD $PACKAGE $TEST $WEB $FUZZ" ;;
+    *) echo "$0: no group '$group' (build, package, test, web, fuzz, all)" >&2; exit 2 ;;
   esac
 done
 

@@ -14,6 +14,10 @@
 namespace {
 
 constexpr int MAX_PERFT_DEPTH = 30;
+// Without a time limit a search runs until its level is reached: each twenty
+// levels take about ten times as long, and 120 takes about a second from the
+// start of the largest board. Deeper levels need --time.
+constexpr int MAX_UNTIMED_IQ = 120;
 
 struct Arguments {
   int width = 8, height = 8, corner = 1;
@@ -68,15 +72,28 @@ void describe(CLI::App& app, Arguments& a) {
   };
 
   CLI::App* perft = app.add_subcommand("perft", "Count the positions at each depth, from 1 to --depth");
-  cli::whole_number(perft->add_option("--depth", a.depth, "Deepest level")->required(), 1, MAX_PERFT_DEPTH);
+  cli::whole_number(perft->add_option("--depth", a.depth,
+                                      "Deepest level; each level takes several times as long as the one before: "
+                                      "13 takes seconds on the 8 x 8 board, 20 and more run for hours")
+                        ->required(),
+                    1, MAX_PERFT_DEPTH);
   perft->add_flag("--steps", a.steps, "Count every step and jump as a level, not complete moves");
 
   app.add_subcommand("moves", "List the legal first steps of the side to move");
 
   CLI::App* search = app.add_subcommand("search", "Search the position once, as the computer's move does");
-  cli::whole_number(search->add_option("--iq", o.iq, "IQ level to search to (default 20)"), 0, IQ_CEILING);
-  cli::whole_number(search->add_option("--time", o.time, "Seconds per move for the time control (default 0)"), 0, 60);
-  cli::whole_number(search->add_option("--z", o.z, "Test search to this level (0: off)"), 0, IQ_CEILING - 1);
+  const std::string untimed = std::to_string(MAX_UNTIMED_IQ);
+  cli::whole_number(search->add_option("--iq", o.iq,
+                                       "IQ level to search to (default 20); above " + untimed +
+                                           " only with --time, which then ends the search"),
+                    0, IQ_CEILING);
+  cli::whole_number(search->add_option("--time", o.time,
+                                       "Seconds per move for the time control (default 0: none, the level alone "
+                                       "ends the search)"),
+                    0, 60);
+  cli::whole_number(search->add_option("--z", o.z, "Test search to this level (0: off); above " + untimed +
+                                                       " only with --time"),
+                    0, IQ_CEILING - 1);
   add_set(search);
   add_clock(search, "script (default): time passes as the search runs, the same on every machine; "
                     "real: seconds of the wall clock");
@@ -95,6 +112,8 @@ void describe(CLI::App& app, Arguments& a) {
   play->add_flag("--quiet", o.quiet, "Print only the result of each game and the totals");
   add_set(play);
 
+  // One command a run: a second command word is refused.
+  app.require_subcommand(0, 1);
   for (CLI::App* c : app.get_subcommands({})) {
     c->fallthrough();
     if (c != bench) c->footer(BOARD_FLAGS_NOTE);
@@ -157,6 +176,11 @@ int run_engine_tool(int argc, const char* const* argv, std::FILE* out, std::FILE
     if (!why.empty()) return cli::refuse(app, why, err);
     a.search.settings.push_back(setting);
   }
+  if (command == "search" && a.search.time <= 0 && (a.search.iq > MAX_UNTIMED_IQ || a.search.z > MAX_UNTIMED_IQ))
+    return cli::refuse(app,
+                       std::string(a.search.iq > MAX_UNTIMED_IQ ? "--iq" : "--z") + " above " +
+                           std::to_string(MAX_UNTIMED_IQ) + " needs --time: without a time limit it runs for hours",
+                       err);
   a.search.script_clock = a.clock.empty() ? command != "play" : a.clock == "script";
 
   variant = VariantSettings{int16_t(a.width), int16_t(a.height), int16_t(a.corner), int16_t(a.men), game_type(a.type)};

@@ -10,6 +10,7 @@
 #include "engine/search_state.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/safe_text.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ const NamedSetting* find_setting(const std::string& name) {
 
 std::string setting_in_range(const std::string& name, int value) {
   const NamedSetting* s = find_setting(name);
-  if (!s) return "unknown setting '" + name + "'";
+  if (!s) return "unknown setting '" + pc::safe_text(name) + "'";
   if (value < s->low || value > s->high)
     return name + " must be " + std::to_string(s->low) + " to " + std::to_string(s->high);
   return "";

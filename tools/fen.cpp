@@ -3,6 +3,8 @@
 #include <cctype>
 
 #include "board/board.h"
+#include "engine/eval_tables.h"
+#include "platform/safe_text.h"
 
 namespace {
 
@@ -12,7 +14,7 @@ struct Parser {
   std::string& error;
 
   bool fail(const std::string& why) {
-    error = why + " in \"" + text + "\"";
+    error = why + " in \"" + pc::safe_text(text) + "\"";
     return false;
   }
   bool take(char c) {
@@ -76,6 +78,16 @@ bool set_position(const std::string& text, std::string& error) {
       return p.fail("the man on square " + std::to_string(n) + " stands on its crowning row (a king there is K" +
                     std::to_string(n) + ")");
   }
+
+  // The evaluation's material tables count up to MATERIAL_ENTRIES - 1 pieces
+  // a side; the board itself holds every square once (checked above).
+  int pieces[2] = {};
+  for (int n = 1; n <= geometry.playable_count; ++n)
+    if (codes[n] != EMPTY) ++pieces[codes[n] == WHITE_MAN || codes[n] == WHITE_KING ? 0 : 1];
+  for (int s = 0; s < 2; ++s)
+    if (pieces[s] > MATERIAL_ENTRIES - 1)
+      return p.fail(std::string(s == 0 ? "White" : "Black") + " has " + std::to_string(pieces[s]) +
+                    " pieces, more than the " + std::to_string(MATERIAL_ENTRIES - 1) + " a side the program counts");
 
   for (int n = 1; n <= geometry.playable_count; ++n) position.board[geometry.numbered_square[n]] = codes[n];
   position.side_to_move = to_move;

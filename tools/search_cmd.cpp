@@ -8,6 +8,7 @@
 #include "engine/evaluate.h"
 #include "engine/search_state.h"
 #include "platform/machine.h"
+#include "platform/safe_text.h"
 #include "tools/bench_cmd.h"
 #include "tools/engine_run.h"
 #include "tools/play_cmd.h"
@@ -48,7 +49,7 @@ std::string parse_setting(const std::string& text, std::pair<std::string, int>& 
   const size_t eq = text.find('=');
   int number = 0;
   if (eq == std::string::npos || !to_int(text.c_str() + eq + 1, number))
-    return "--set needs name=value, not '" + text + "'";
+    return "--set needs name=value, not '" + pc::safe_text(text) + "'";
   const std::string name = text.substr(0, eq);
   const std::string why = setting_in_range(name, number);
   if (!why.empty()) return why;

@@ -14,7 +14,8 @@ namespace cli {
 const char* version();
 
 // Makes `option` take a whole number in plain decimal (digits, a leading '-'
-// at most, nothing around them) from `low` to `high`; returns it.
+// at most, nothing around them; "-0" is refused) from `low` to `high`;
+// returns it.
 CLI::Option* whole_number(CLI::Option* option, long long low, long long high);
 
 // Gives `app` the --version flag of every program (--help it has already)
@@ -23,7 +24,9 @@ void add_standard_flags(CLI::App& app);
 
 // Parses the command line. Returns -1 when the program should go on; else
 // the status to exit with: 0 after printing the help or the version to
-// `out`, 2 after one line on `err` that names what was wrong.
+// `out`, 2 after one line on `err` that names what was wrong, its quoted
+// input made safe (pc::safe_text). A flag given a value ("--mute=0") is
+// refused.
 int parse(CLI::App& app, int argc, const char* const* argv, std::FILE* out, std::FILE* err);
 
 // The same one line for an error found after parsing; returns 2.

@@ -1,11 +1,15 @@
 #include "platform/headless/headless.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "platform/cp437.h"
+#include "platform/headless/atomic_file.h"
 #include "platform/headless/png.h"
 #include "platform/pc.h"
+#include "platform/safe_text.h"
 
 namespace pc {
 
@@ -102,15 +106,16 @@ bool ScriptPlayer::step(PollKind kind) {
 void ScriptPlayer::snap(const ScriptCommand& c) {
   Frame f = m_.frame(false);
   std::string base = out_dir_ + "/" + c.name;
-  const std::string where = "script line " + std::to_string(c.line) + ": cannot write ";
-  if (!write_png(f, base + ".png")) {
-    error_ = where + base + ".png";
+  const std::string where = "script line " + std::to_string(c.line) + ": ";
+  std::string why;
+  if (!write_png(f, base + ".png", &why)) {
+    error_ = where + why;
     return;
   }
   if (f.mode == MODE_TEXT) {
-    std::ofstream txt(base + ".txt", std::ios::binary);
-    txt << text_screen_utf8(m_);
-    if (!txt) error_ = where + base + ".txt";
+    const std::string screen = text_screen_utf8(m_);
+    const auto fill = [&](int fd, std::string& reason) { return write_all(fd, screen.data(), screen.size(), reason); };
+    if (!write_file_atomically(base + ".txt", fill, &why)) error_ = where + why;
   }
 }
 
@@ -157,7 +162,7 @@ int run_headless(int (*entry)(), const std::vector<ScriptCommand>& script, const
   const std::string log_path = options.out_dir + "/speaker.log";
   SpeakerLog log;
   if (!log.open(log_path)) {
-    error = "cannot write " + log_path;
+    error = "cannot write " + safe_text(log_path, QUOTED_PATH_BYTES) + ": " + std::strerror(errno);
     return 1;
   }
   m.set_tone_listener([&](const Tone& t) { log.write(t); });
@@ -173,7 +178,7 @@ int run_headless(int (*entry)(), const std::vector<ScriptCommand>& script, const
     return 1;
   }
   if (!log_written) {
-    error = "cannot write " + log_path;
+    error = "cannot write " + safe_text(log_path, QUOTED_PATH_BYTES);
     return 1;
   }
   return m.stop_requested() && player.finished() ? 0 : status;

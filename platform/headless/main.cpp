@@ -2,13 +2,13 @@
 //   zorb-headless --script FILE --out DIR [--clock script|real] [--free-memory N] [--no-mouse]
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "platform/cli/command_line.h"
 #include "platform/headless/headless.h"
 #include "platform/program.h"
+#include "platform/safe_text.h"
 
 namespace {
 
@@ -53,23 +53,22 @@ int main(int argc, char** argv) {
   options.free_memory = uint32_t(free_memory);
   options.mouse = !no_mouse;
 
-  std::ifstream in(script_path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in || in.bad()) {
-    std::fprintf(stderr, "zorb-headless: cannot read %s\n", script_path.c_str());
+  std::string text, error;
+  if (!pc::read_script(script_path, text, error)) {
+    std::fprintf(stderr, "zorb-headless: %s\n", error.c_str());
     return 2;
   }
   std::vector<pc::ScriptCommand> script;
-  std::string error;
-  if (!pc::parse_script(text.str(), script, error)) {
-    std::fprintf(stderr, "zorb-headless: %s: %s\n", script_path.c_str(), error.c_str());
+  if (!pc::parse_script(text, script, error)) {
+    std::fprintf(stderr, "zorb-headless: %s: %s\n", pc::safe_text(script_path, pc::QUOTED_PATH_BYTES).c_str(),
+                 error.c_str());
     return 2;
   }
   std::error_code ec;
   std::filesystem::create_directories(options.out_dir, ec);
   if (ec) {
-    std::fprintf(stderr, "zorb-headless: cannot create %s: %s\n", options.out_dir.c_str(), ec.message().c_str());
+    std::fprintf(stderr, "zorb-headless: cannot create %s: %s\n",
+                 pc::safe_text(options.out_dir, pc::QUOTED_PATH_BYTES).c_str(), ec.message().c_str());
     return 2;
   }
   int unfinished = 0;
@@ -80,7 +79,7 @@ int main(int argc, char** argv) {
   }
   if (unfinished > 0) {
     std::fprintf(stderr, "zorb-headless: the program ended (status %d) before script line %d: %s\n", status,
-                 unfinished, script_line(text.str(), unfinished).c_str());
+                 unfinished, pc::safe_text(script_line(text, unfinished)).c_str());
     return PROGRAM_ENDED_FIRST;
   }
   return status;

@@ -1,10 +1,15 @@
 #include "platform/headless/script.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "platform/cp437.h"
+#include "platform/safe_text.h"
 
 namespace pc {
 
@@ -88,22 +93,54 @@ bool parse_key_name(const std::string& name, PcKey& key) {
   return false;
 }
 
+bool read_script(const std::string& path, std::string& text, std::string& error) {
+  const std::string where = "cannot read " + safe_text(path, QUOTED_PATH_BYTES) + ": ";
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    error = where + std::strerror(errno);
+    return false;
+  }
+  text.clear();
+  char chunk[65536];
+  bool failed = false;
+  while (text.size() <= MAX_SCRIPT_BYTES) {
+    const size_t want = std::min(sizeof chunk, MAX_SCRIPT_BYTES + 1 - text.size());
+    const size_t got = std::fread(chunk, 1, want, f);
+    text.append(chunk, got);
+    if (got < want) {
+      failed = std::ferror(f) != 0;
+      break;
+    }
+  }
+  const int read_errno = errno;
+  std::fclose(f);
+  if (failed) {
+    error = where + std::strerror(read_errno);
+    return false;
+  }
+  if (text.size() > MAX_SCRIPT_BYTES) {
+    error = safe_text(path, QUOTED_PATH_BYTES) + ": a script of more than " + std::to_string(MAX_SCRIPT_BYTES) +
+            " bytes";
+    text.clear();
+    return false;
+  }
+  return true;
+}
+
 bool parse_script(const std::string& text, std::vector<ScriptCommand>& commands, std::string& error) {
   std::istringstream in(text);
   std::string raw;
   int line_no = 0;
   auto fail = [&](const std::string& why) {
-    error = "script line " + std::to_string(line_no) + ": " + why + ": " + raw;
+    error = "script line " + std::to_string(line_no) + ": " + why + ": " + safe_text(raw);
     return false;
   };
   while (std::getline(in, raw)) {
     ++line_no;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-    if (raw.find('\0') != std::string::npos) {
-      for (char& c : raw)
-        if (c == '\0') c = '?';
-      return fail("a NUL byte (shown as '?')");
-    }
+    if (raw.size() > MAX_SCRIPT_LINE_BYTES)
+      return fail("a line of more than " + std::to_string(MAX_SCRIPT_LINE_BYTES) + " bytes");
+    if (raw.find('\0') != std::string::npos) return fail("a NUL byte");
     size_t start = raw.find_first_not_of(" \t");
     if (start == std::string::npos || raw[start] == '#') continue;
     std::string body = raw.substr(start);

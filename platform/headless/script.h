@@ -15,6 +15,7 @@
 //   # comment
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,10 +36,21 @@ struct ScriptCommand {
   std::string name;         // Snap
 };
 
+// Limits far beyond any real script, so that no input makes the reader or
+// the parser hold more than a few megabytes.
+inline constexpr size_t MAX_SCRIPT_BYTES = 1 << 20;
+inline constexpr size_t MAX_SCRIPT_LINE_BYTES = 1000;
+
+// Reads a script file of at most MAX_SCRIPT_BYTES, reading no more than one
+// byte past that; on failure returns false with one line saying why.
+bool read_script(const std::string& path, std::string& text, std::string& error);
+
 // Parses a key name of the script language; false when it names no key.
 bool parse_key_name(const std::string& name, PcKey& key);
 
-// Parses a whole script; on an error returns false with a message naming the line.
+// Parses a whole script; on an error returns false with a message naming the
+// line (its text escaped and cut short, see safe_text). A line longer than
+// MAX_SCRIPT_LINE_BYTES is refused.
 bool parse_script(const std::string& text, std::vector<ScriptCommand>& commands, std::string& error);
 
 } // namespace pc

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "platform/headless/png.h"
+#include "platform/safe_text.h"
 
 namespace pc {
 
@@ -63,7 +64,7 @@ Frame screenshot_picture(const Frame& mode_picture) {
   return doubled;
 }
 
-std::string save_screenshot(Machine& m, const std::string& folder, std::string* reason) {
+std::string save_screenshot(Machine& m, const std::string& folder, std::string* why) {
   const Frame frame = screenshot_picture(m.frame(false));
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -74,18 +75,15 @@ std::string save_screenshot(Machine& m, const std::string& folder, std::string* 
   std::string path = stem + ".png";
   std::error_code ec;
   for (int n = 2; std::filesystem::exists(path, ec) && n < 100; ++n) path = stem + "-" + std::to_string(n) + ".png";
-  errno = 0;
-  if (write_png(frame, path)) return path;
-  if (reason) *reason = errno ? std::strerror(errno) : "the PNG file could not be written";
-  return std::string();
+  return write_png(frame, path, why) ? path : std::string();
 }
 
 std::string take_screenshot(Machine& m) {
   const std::string folder = pictures_folder();
-  std::string reason;
-  const std::string path = save_screenshot(m, folder, &reason);
+  std::string why;
+  const std::string path = save_screenshot(m, folder, &why);
   const std::string message =
-      path.empty() ? "cannot save a screenshot in " + folder + ": " + reason : "screenshot saved as " + path;
+      path.empty() ? "no screenshot: " + why : "screenshot saved as " + safe_text(path, QUOTED_PATH_BYTES);
   std::fprintf(stderr, "zorbelmantiko: %s\n", message.c_str());
   return message;
 }

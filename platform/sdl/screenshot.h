@@ -26,8 +26,8 @@ Frame screenshot_picture(const Frame& mode_picture);
 
 // Saves the picture as FOLDER/zorbelmantiko-YYYY-MM-DD-HH-MM-SS.png (a number
 // added if that name is taken); returns the path, or an empty string when
-// it could not be written, with the system's reason in `reason`.
-std::string save_screenshot(Machine& m, const std::string& folder, std::string* reason = nullptr);
+// it could not be written (then `why`, when given, gets one line saying why).
+std::string save_screenshot(Machine& m, const std::string& folder, std::string* why = nullptr);
 
 // The key's whole work: saves into pictures_folder() and says where, or why
 // not, in one line on standard error; returns that line's message for the

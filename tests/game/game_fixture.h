@@ -22,6 +22,7 @@
 #include "engine/search_state.h"
 #include "game/command_loop.h"
 #include "game/main_flow.h"
+#include "game/program_state.h"
 #include "game/undo.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/script.h"
@@ -33,28 +34,7 @@
 namespace game_test {
 
 // Every record the program keeps, as at power-on.
-inline void reset_program_state() {
-  session = GameSession{};
-  variant = VariantSettings{};
-  position = Position{};
-  record = GameRecord{};
-  display = DisplaySettings{};
-  screen = ScreenGeometry{};
-  text = TextOutput{};
-  devices = Devices{};
-  mouse = MouseState{};
-  engine_settings = EngineSettings{};
-  time_control = TimeControl{};
-  search = SearchState{};
-  record_start = RecordStart{};
-  command_loop = CommandLoopState{};
-  tile_border = TileBorder{};
-  coded_text = CodedTextState{};
-  far_memory = FarMemory{};
-  book = BookState{};
-  reset_random();
-  reset_move_lists();
-}
+inline void reset_program_state() { reset_to_power_on(); }
 
 // What a game needs before run_game, as the main flow leaves it after its
 // start: board display connected, mouse reset, far block and path table,

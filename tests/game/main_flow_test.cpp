@@ -26,6 +26,27 @@ std::string text_line(int row) {
 
 bool ended_by_itself() { return !pc::machine().stop_requested(); }
 
+// Every start of the program finds the state of power-on, whatever an
+// earlier run in the same process left: a second script is played against
+// the program as the first one was.
+TEST(MainFlow, EachStartBeginsFromThePowerOnState) {
+  reset_program_state();
+  variant.width = 5;
+  variant.game_type = KAMIKAZI;
+  engine_settings.iq_level = 77;
+  session.moves_made = 9;
+  std::vector<pc::ScriptCommand> script;
+  std::string error;
+  ASSERT_TRUE(pc::parse_script("idle\nkey Space\nidle\n", script, error)) << error;
+  pc::HeadlessOptions options;
+  options.out_dir = testing::TempDir();
+  ASSERT_EQ(pc::run_headless(pc::program_entry, script, options, error), 0) << error;
+  EXPECT_EQ(variant.width, VariantSettings{}.width);
+  EXPECT_EQ(variant.game_type, NORMAL);
+  EXPECT_EQ(engine_settings.iq_level, EngineSettings{}.iq_level);
+  EXPECT_EQ(session.moves_made, 0);
+}
+
 // The emulated machine hands out no more than it reports free, so the block
 // of 64,000 bytes is what decides above the 63,000 of the check.
 TEST(MainFlow, TheStartNeedsEnoughFarMemory) {

@@ -38,6 +38,10 @@ struct Report {
   uint64_t variants[11][11] = {};  // games per width x height
   uint64_t modes[3] = {};     // program runs per display kind
   std::string failure;        // empty while every invariant held
+  // The first events sent, as "key CH", "scan SC", "mouse X Y", "buttons B"
+  // with the machine time: as many as run() was asked to keep.
+  std::vector<std::string> first_events;
+  size_t events_to_keep = 0;
 };
 
 // What the checks need to know about the program's state.
@@ -202,35 +206,66 @@ class Stream {
   void on_poll(pc::Machine& m, Report& r) {
     const int64_t now = m.now_us();
     if (now < next_us_) return;
-    next_us_ = now + int64_t(pick(300)) * 1000 / (1 + int64_t(pick(8)));  // up to 0.3 s, mostly sooner
+    // One draw a statement: the order of draws is the stream, whatever order a
+    // compiler gives the operands of one expression.
+    const int64_t spread = pick(300);
+    const int64_t divisor = 1 + pick(8);
+    next_us_ = now + spread * 1000 / divisor;  // up to 0.3 s, mostly sooner
     const int kind = pick(100);
     if (kind < 61 && m.keys_waiting() > 8) return;  // a full keyboard buffer drops keys
     ++r.events;
+    auto note = [&](const char* what, int a, int b = -1) {
+      if (r.first_events.size() >= r.events_to_keep) return;
+      char line[64];
+      if (b >= 0) std::snprintf(line, sizeof line, "%lld %s %d %d", (long long)now, what, a, b);
+      else std::snprintf(line, sizeof line, "%lld %s %d", (long long)now, what, a);
+      r.first_events.push_back(line);
+    };
+    auto key = [&](uint8_t ch) {
+      m.push_key(ch, 0);
+      note("key", ch);
+    };
+    auto scan = [&](uint8_t sc) {
+      m.push_key(0, sc);
+      note("scan", sc);
+    };
+    auto move = [&](int x, int y) {
+      m.set_mouse_position(x, y);
+      note("mouse", x + 20, y + 20);  // shifted so that no number is negative
+    };
+    auto buttons = [&](int b) {
+      m.set_mouse_buttons(b);
+      note("buttons", b);
+    };
     if (kind < 30) {
-      m.push_key(uint8_t(KNOWN_CHARACTERS[pick(sizeof KNOWN_CHARACTERS - 1)]), 0);
+      key(uint8_t(KNOWN_CHARACTERS[pick(sizeof KNOWN_CHARACTERS - 1)]));
     } else if (kind < 42) {
-      m.push_key(0, KNOWN_SCANS[pick(sizeof KNOWN_SCANS)]);
+      scan(KNOWN_SCANS[pick(sizeof KNOWN_SCANS)]);
     } else if (kind < 50) {
       static const uint8_t common[] = {13, 13, 13, 32, 32, 27, 8, 9, 2, 20, 16, 19, 34, 6};
-      m.push_key(common[pick(sizeof common)], 0);
+      key(common[pick(sizeof common)]);
     } else if (kind < 51) {
-      m.push_key(keys::CTRL_C, 0);  // ends the program; it starts again
+      key(keys::CTRL_C);  // ends the program; it starts again
     } else if (kind < 58) {
-      m.push_key(uint8_t(1 + pick(255)), 0);  // any byte, most of them meaningless here
+      key(uint8_t(1 + pick(255)));  // any byte, most of them meaningless here
     } else if (kind < 61) {
-      m.push_key(0, uint8_t(pick(256)));  // any extended key
+      scan(uint8_t(pick(256)));  // any extended key
     } else if (kind < 72) {
       int w = 640, h = 480;
       m.mode_size(w, h);
-      m.set_mouse_position(pick(w + 40) - 20, pick(h + 40) - 20);  // now and then just off the picture
+      const int x = pick(w + 40) - 20;  // now and then just off the picture
+      const int y = pick(h + 40) - 20;
+      move(x, y);
     } else if (kind < 80) {
-      m.set_mouse_position(pick(180), pick(170));  // over the menu's corner
+      const int x = pick(180);  // over the menu's corner
+      const int y = pick(170);
+      move(x, y);
     } else if (kind < 90) {
-      m.set_mouse_buttons(m.mouse_buttons_held() ^ 1);
+      buttons(m.mouse_buttons_held() ^ 1);
     } else if (kind < 98) {
-      m.set_mouse_buttons(m.mouse_buttons_held() ^ 2);
+      buttons(m.mouse_buttons_held() ^ 2);
     } else {
-      m.set_mouse_buttons(0);
+      buttons(0);
     }
   }
 
@@ -245,9 +280,11 @@ class Stream {
 
 // Runs programs one after another until `events` events were sent, or an
 // invariant failed, or the program ended by a fatal stop. A stall of
-// `stall_seconds` of real time without a poll aborts the process.
-inline Report run(uint32_t seed, uint64_t events, int stall_seconds = 120) {
+// `stall_seconds` of real time without a poll aborts the process. The report
+// keeps the first `events_to_keep` events.
+inline Report run(uint32_t seed, uint64_t events, int stall_seconds = 120, size_t events_to_keep = 0) {
   Report report;
+  report.events_to_keep = events_to_keep;
   probe.report = &report;
   Stream stream(seed);
   std::atomic<bool> running{true};

@@ -68,6 +68,13 @@ TEST(KeyMap, TypedTextGivesCharactersOfThePcSet) {
       {"\xC3\xA9", {0x82}},                                                      // e acute
       {"\xE2\x82\xAC", {}},                                                      // euro: not in the set
       {"a\xF0\x9F\x98\x80z", {'a', 'z'}},                                        // emoji dropped
+      // Malformed text gives nothing: overlong "A" (two and three bytes), a
+      // five-byte lead, lone continuation bytes (not "\xC2\xA2\xC2\xA3"), a
+      // surrogate, a code point past U+10FFFF.
+      {"\xC1\x81" "b\xE0\x81\x81", {'b'}},
+      {"\xF8\x80\x80\xBF" "c", {'c'}},
+      {"\xA2\xA3", {}},
+      {"\xED\xA0\x80\xF4\x90\x80\x80", {}},
   };
   for (const auto& c : cases) {
     pc::PcKey keys[8];

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -57,6 +58,17 @@ TEST(Script, BadLinesAreNamedByNumber) {
       {"wait 1000000000\n", "script line 1"},
       {std::string("key a\0b\n", 8), "NUL"},
       {"key a\nsnap " + std::string(201, 'n') + "\n", "script line 2"},
+      // A line longer than any command needs, whatever it holds.
+      {std::string("key a\n# ").append(pc::MAX_SCRIPT_LINE_BYTES, 'c').append("\n"), "script line 2: a line of more than"},
+      {std::string("key a\nkey a\nkey ").append(10'000'000, 'k').append("\n"), "script line 3: a line of more than"},
+      // Malformed UTF-8 in key and text lines: overlong "A", a five-byte
+      // lead, lone continuation bytes, a surrogate, past U+10FFFF.
+      {"key \xC1\x81\n", "script line 1: unknown key"},
+      {"key \xE0\x81\x81\n", "script line 1: unknown key"},
+      {"text ab\xF8\x80\x80\xBF\n", "script line 1: text needs"},
+      {"text \xA2\xA3\n", "script line 1: text needs"},
+      {"text \xED\xA0\x80\n", "script line 1: text needs"},
+      {"key \xF4\x90\x80\x80\n", "script line 1: unknown key"},
   };
   for (const auto& c : cases) {
     std::vector<pc::ScriptCommand> cmds;
@@ -66,12 +78,56 @@ TEST(Script, BadLinesAreNamedByNumber) {
   }
   std::vector<pc::ScriptCommand> cmds;
   std::string error;
+  // The longest line taken.
+  EXPECT_TRUE(pc::parse_script(std::string("#").append(pc::MAX_SCRIPT_LINE_BYTES - 1, 'c').append("\n"), cmds, error))
+      << error;
   ASSERT_TRUE(pc::parse_script("key a\r\n  # indented comment\ntext hello world\nclick 3 4\nsnap x-1.a\n", cmds, error))
       << error;
   ASSERT_EQ(cmds.size(), 4u);
   EXPECT_EQ(cmds[1].keys.size(), 11u);  // the rest of the line, spaces included
   EXPECT_EQ(cmds[2].a, 3);
   EXPECT_EQ(cmds[2].b, 4);
+}
+
+// The bad line is quoted with its control bytes escaped and cut short, so
+// the error is one line that a terminal shows as it is.
+TEST(Script, ErrorLinesQuoteTheLineSafely) {
+  struct Case {
+    std::string script, quoted;
+  } cases[] = {
+      {"key \x1B[2J\n", ": key \\x1B[2J"},
+      {"jump\rover\n", ": jump\\x0Dover"},
+      {"key a\x7F\x9B\n", ": key a\\x7F\\x9B"},
+      {std::string("wait ").append(500, '\x01').append("\n"), ": wait \\x01"},
+      {std::string("frobnicate ").append(900, 'x').append("\n"), ": frobnicate xxx"},
+  };
+  for (const Case& c : cases) {
+    std::vector<pc::ScriptCommand> cmds;
+    std::string error;
+    ASSERT_FALSE(pc::parse_script(c.script, cmds, error));
+    EXPECT_NE(error.find(c.quoted), std::string::npos) << error;
+    for (unsigned char ch : error) ASSERT_TRUE(ch >= 0x20 && ch != 0x7F) << error;
+    EXPECT_LT(error.size(), 80u * 4 + 100) << error;
+  }
+}
+
+// Reading stops one byte past the limit: endless devices and large files are
+// refused at once by their size.
+TEST(Script, ReadingStopsPastTheSizeLimit) {
+  const std::filesystem::path dir = fresh_scratch_dir("zorb_script_read");
+  const std::string fits = (dir / "fits").string(), over = (dir / "over").string();
+  std::ofstream(fits, std::ios::binary) << std::string(pc::MAX_SCRIPT_BYTES, '\n');
+  std::ofstream(over, std::ios::binary) << std::string(pc::MAX_SCRIPT_BYTES + 1, '\n');
+  std::string text, error;
+  EXPECT_TRUE(pc::read_script(fits, text, error)) << error;
+  EXPECT_EQ(text.size(), pc::MAX_SCRIPT_BYTES);
+  for (const std::string& path : {over, std::string("/dev/zero"), std::string("/dev/full")}) {
+    EXPECT_FALSE(pc::read_script(path, text, error)) << path;
+    EXPECT_EQ(error, path + ": a script of more than " + std::to_string(pc::MAX_SCRIPT_BYTES) + " bytes");
+  }
+  EXPECT_FALSE(pc::read_script((dir / "none").string(), text, error));
+  EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+  std::filesystem::remove_all(dir);
 }
 
 // A small program: echoes typed keys in text mode, beeps on "b", draws a
@@ -179,6 +235,12 @@ TEST_F(Headless, SnapshotThatCannotBeWrittenNamesItsLine) {
   for (const char* name : {"page.png", "page.txt"}) std::filesystem::create_directories(dir_ / name);
   EXPECT_EQ(pc::run_headless(echo_program, cmds, options, error), 1);
   EXPECT_EQ(error.rfind("script line 3: cannot write ", 0), 0u) << error;
+  EXPECT_NE(error.find("page.png: Is a directory"), std::string::npos) << error;
+  // Nothing left beside what was there.
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"page.png", "page.txt", "speaker.log"}));
 }
 
 TEST_F(Headless, ScriptClockMakesWaitsTakeNoRealTimeAndRunsRepeat) {

@@ -1,6 +1,8 @@
 // The window's screenshots: where they go and what they hold.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -65,6 +67,35 @@ TEST_F(Screenshot, GoesToThePicturesFolderOrHome) {
   fs::create_directories(home_ / "elsewhere");
   setenv("XDG_PICTURES_DIR", (home_ / "elsewhere").c_str(), 1);
   EXPECT_EQ(pc::pictures_folder(), (home_ / "elsewhere").string());
+}
+
+// The screenshot key on a full disk (the file size limit fails the write part
+// way): one line that says why, and no file, whole or partial.
+TEST_F(Screenshot, OnAFullDiskSaysWhyInOneLineAndLeavesNothing) {
+  pc::MachineConfig config;
+  config.clock = pc::ClockKind::Script;
+  pc::Machine& m = pc::machine();
+  m.reset(config);
+  pc::set_mode(pc::MODE_VGA_HI);
+  for (int i = 0; i < 400; ++i) pc::teletype(uint8_t('A' + i % 26), uint8_t(1 + i % 15));
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto old_handler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 200;  // past the header, inside the pixels
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  testing::internal::CaptureStderr();
+  pc::take_screenshot(m);
+  const std::string said = testing::internal::GetCapturedStderr();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(said.rfind("zorbelmantiko: no screenshot: cannot write " + home_.string() + "/zorbelmantiko-", 0), 0u)
+      << said;
+  EXPECT_NE(said.find(".png: File too large\n"), std::string::npos) << said;
+  EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(home_)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{".config"});
 }
 
 // The file holds the mode's own pixels, exactly as a headless snapshot

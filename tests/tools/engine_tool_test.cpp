@@ -164,6 +164,24 @@ TEST(EngineProgram, BadArgumentsAndPositionsExitWithStatusTwo) {
       "eval --clock real",
       "perft --depth 2 --depth 3",
       "perft --depth 2 extra",
+      // One command a run: a second command word is refused, not ignored.
+      "moves perft --depth 1",
+      "eval bench",
+      "moves moves",
+      "perft --depth 1 search",
+      // Flags take no value; "-0" is no plain whole number (zero has no sign),
+      // like "+2".
+      "play --quiet=2 --games 1",
+      "perft --depth 1 --steps=3",
+      "perft --depth 1 --steps=",
+      "--help=1",
+      "--corner -0 moves",
+      "perft --depth -0",
+      // A search without a time limit that would not finish.
+      "search --iq 121",
+      "search --iq 20000",
+      "search --z 200",
+      "search --iq 200 --time 0",
   };
   for (const char* args : cases) {
     SCOPED_TRACE(args);
@@ -225,6 +243,75 @@ TEST(EngineProgram, ErrorsNameWhatWasWrong) {
     EXPECT_EQ(r.status, 2) << c.args;
     EXPECT_NE(r.err.find(c.named), std::string::npos) << c.args << ": " << r.err;
   }
+}
+
+// A position is held only when the evaluation's tables count its pieces: up
+// to 32 a side. More (the 10 x 10 board holds 50) is refused in one line.
+TEST(EngineProgram, PositionsBeyondTheMaterialTablesAreRefused) {
+  auto kings = [](int first, int last) {
+    std::string list;
+    for (int n = first; n <= last; ++n) list += (list.empty() ? "K" : ",K") + std::to_string(n);
+    return list;
+  };
+  struct Case {
+    std::string fen;
+    int status;
+    const char* said;
+  } cases[] = {
+      {"W:W" + kings(1, 32) + ":B" + kings(33, 50), 0, ""},
+      {"B:W" + kings(1, 18) + ":B" + kings(19, 50), 0, ""},
+      {"W:W" + kings(1, 33) + ":B" + kings(34, 50), 2, "White has 33 pieces"},
+      {"W:W" + kings(1, 40) + ":B" + kings(41, 50), 2, "White has 40 pieces"},
+      {"W:W" + kings(1, 10) + ":B" + kings(11, 50), 2, "Black has 40 pieces"},
+  };
+  for (const Case& c : cases) {
+    for (std::vector<const char*> command :
+         {std::vector<const char*>{"eval"}, {"perft", "--depth", "2"}, {"search", "--iq", "4"}, {"moves"}}) {
+      command.insert(command.begin(), {"--width", "10", "--height", "10", "--fen", c.fen.c_str()});
+      const ToolRun r = run(command);
+      EXPECT_EQ(r.status, c.status) << c.fen << " " << command.back() << ": " << r.err;
+      if (c.status == 0) continue;
+      EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+      EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+      EXPECT_EQ(r.out, "");
+    }
+  }
+}
+
+// Bad input quoted in an error line comes escaped and cut short: a terminal
+// gets no control byte from it, and a huge argument gives a short line.
+TEST(EngineProgram, ErrorLinesQuoteInputSafely) {
+  const std::string huge(100'000, '9');
+  const std::string fen = "W:W21:B1" + std::string(100'000, 'x');
+  struct Case {
+    std::vector<const char*> args;
+    const char* shown;
+  } cases[] = {
+      {{"--type", "normal\r\x1B[2J", "moves"}, "normal\\x0D\\x1B[2J"},
+      {{"--width", huge.c_str(), "moves"}, "--width"},
+      {{"--type", huge.c_str(), "moves"}, "999... not in {normal,kamikazi,kingrace}"},
+      {{"--fen", fen.c_str(), "moves"}, "unexpected text"},
+      {{"--fen", "W:W21:B1\n\x1B", "moves"}, "\\x0A\\x1B"},
+      {{"moves", "\x1B]0;title\x07"}, "\\x1B]0;title\\x07"},
+      {{"search", "--set", "\x1Bx=1"}, "\\x1Bx"},
+      {{"search", "--set", "k\r"}, "k\\x0D"},
+      {{"play", "--quiet=\x1B"}, "\\x1B"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun r = run(c.args);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    for (unsigned char ch : r.err.substr(0, r.err.size() - 1)) ASSERT_TRUE(ch >= 0x20 && ch != 0x7F) << r.err;
+    EXPECT_LT(r.err.size(), 300u) << r.err.substr(0, 300);
+  }
+}
+
+// A level above what finishes untimed runs with a time limit, which ends it.
+TEST(EngineProgram, DeepLevelsFinishWithATimeLimit) {
+  const ToolRun r = run({"search", "--iq", "20000", "--time", "1"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("best ", 0), 0u) << r.out;
 }
 
 TEST(EngineProgram, PrintsPerftLinesAndTimesApart) {

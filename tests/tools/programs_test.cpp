@@ -113,6 +113,63 @@ TEST_F(HeadlessProgram, SaysWhichLineTheProgramsEndCutShort) {
   EXPECT_TRUE(fs::exists(dir_ / "out" / "start.png"));
 }
 
+// Flags take no value: "--mute=0" would otherwise mean "not muted".
+TEST(Programs, FlagsGivenAValueAreRefused) {
+  for (const std::string& args : {std::string(ZORB_GAME) + " --mute=0", std::string(ZORB_GAME) + " --fullscreen=1",
+                                  std::string(ZORB_HEADLESS) + " --no-mouse=0 --script x --out y",
+                                  std::string(ZORB_ENGINE) + " play --quiet=2"}) {
+    const ToolRun r = run_command(args);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_TRUE(one_line(r.err)) << r.err;
+    EXPECT_NE(r.err.find("takes no value"), std::string::npos) << r.err;
+  }
+}
+
+// Endless and oversized scripts are refused by their size after reading
+// just past the limit; one huge line by its number; the error lines quote
+// paths and lines escaped and short.
+TEST_F(HeadlessProgram, RefusesHugeInputInOneShortSafeLine) {
+  const std::string headless = std::string(ZORB_HEADLESS) + " --out " + (dir_ / "out").string() + " --script ";
+  for (const char* device : {"/dev/zero", "/dev/urandom", "/dev/full"}) {
+    const ToolRun r = run_command(headless + device);
+    EXPECT_EQ(r.status, 2) << device;
+    EXPECT_EQ(r.err, std::string("zorb-headless: ") + device + ": a script of more than 1048576 bytes\n");
+  }
+  const ToolRun line = play(std::string("idle\nkey ").append(10'000'000 / 10, 'k').append("\n"));
+  EXPECT_EQ(line.status, 2);
+  EXPECT_NE(line.err.find("script line 2: a line of more than 1000 bytes"), std::string::npos) << line.err;
+  EXPECT_LT(line.err.size(), 400u);
+  const ToolRun escape = play("idle\nkey \x1B[2J\r\n");
+  EXPECT_EQ(escape.status, 2);
+  EXPECT_NE(escape.err.find("key \\x1B[2J\n"), std::string::npos) << escape.err;
+  // A folder that cannot be made, its name with a newline and ESC in it.
+  const ToolRun folder = run_command(std::string(ZORB_HEADLESS) + " --script /dev/null --out '/dev/null/a\nb\x1B'");
+  EXPECT_EQ(folder.status, 2);
+  EXPECT_TRUE(one_line(folder.err)) << folder.err;
+  EXPECT_NE(folder.err.find("cannot create /dev/null/a\\x0Ab\\x1B"), std::string::npos) << folder.err;
+  const std::string long_arg(100'000, 'w');
+  const ToolRun arg = run_command(std::string(ZORB_HEADLESS) + " --script /dev/null --out x --clock " + long_arg);
+  EXPECT_EQ(arg.status, 2);
+  EXPECT_TRUE(one_line(arg.err)) << arg.err.substr(0, 300);
+  EXPECT_LT(arg.err.size(), 300u);
+}
+
+// A snapshot on a full disk (the shell's file size limit fails the write part
+// way, as ENOSPC would): one line saying why, and no file, whole or partial.
+TEST_F(HeadlessProgram, SnapshotOnAFullDiskLeavesNothingBehind) {
+  std::ofstream(dir_ / "script.txt", std::ios::binary) << "idle\nsnap start\n";
+  fs::create_directories(dir_ / "out");
+  const ToolRun r = run_command("sh -c \"trap '' XFSZ; ulimit -f 2; " + std::string(ZORB_HEADLESS) + " --script " +
+                                (dir_ / "script.txt").string() + " --out " + (dir_ / "out").string() + "\"");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(one_line(r.err)) << r.err;
+  EXPECT_NE(r.err.find("script line 2: cannot write "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("start.png: File too large"), std::string::npos) << r.err;
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir_ / "out")) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"speaker.log"});
+}
+
 TEST_F(HeadlessProgram, RefusesFoldersAndBadScriptsByName) {
   const ToolRun folder = run_command(std::string(ZORB_HEADLESS) + " --script " + dir_.string() + " --out " +
                                      (dir_ / "out").string());

@@ -509,9 +509,15 @@ TEST_F(GameWindow, FailedScreenshotNamesTheReason) {
   game.keys("Print", 300);
   const std::string title = window_title(game);
   close_game(game);
-  const std::string message = "cannot save a screenshot in /sys: Permission denied";
-  EXPECT_EQ(read_file(dir / "err.txt"), "zorbelmantiko: " + message + "\n");
-  EXPECT_EQ(title, "Zorbelmantiko - " + message);
+  // "no screenshot: cannot write /sys/zorbelmantiko-DATE.png: Permission denied"
+  const std::string said = read_file(dir / "err.txt");
+  const std::string start = "zorbelmantiko: no screenshot: cannot write /sys/zorbelmantiko-";
+  const std::string end = ".png: Permission denied\n";
+  EXPECT_EQ(said.rfind(start, 0), 0u) << said;
+  ASSERT_GE(said.size(), end.size()) << said;
+  EXPECT_EQ(said.substr(said.size() - end.size()), end) << said;
+  EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+  EXPECT_EQ("Zorbelmantiko - " + said.substr(15, said.size() - 16), title);
   std::filesystem::remove_all(dir);
 }
 
