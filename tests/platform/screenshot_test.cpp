@@ -140,7 +140,10 @@ TEST_F(Screenshot, HoldsTheModesPictureInTheScreensProportions) {
   }
   std::string reason;
   EXPECT_EQ(pc::save_screenshot(pc::machine(), (home_ / "no" / "such").string(), &reason), "");
-  EXPECT_EQ(reason, "No such file or directory");
+  const std::string end = ".png: No such file or directory";
+  EXPECT_EQ(reason.rfind("cannot write " + (home_ / "no" / "such").string() + "/zorbelmantiko-", 0), 0u) << reason;
+  ASSERT_GE(reason.size(), end.size()) << reason;
+  EXPECT_EQ(reason.substr(reason.size() - end.size()), end);
 }
 
 TEST(ScreenshotKey, PrintScreenAndF12Only) {
