@@ -61,12 +61,9 @@ function serve(root, port = 0) {
   });
 }
 
-// The browser: CHROMIUM or CHROME_PATH if set, else the first on PATH.
-function findChromium() {
-  for (const v of ["CHROMIUM", "CHROME_PATH", "PUPPETEER_EXECUTABLE_PATH"]) {
-    if (process.env[v]) return process.env[v];
-  }
-  for (const name of ["chromium", "chromium-browser", "google-chrome", "google-chrome-stable"]) {
+// The first of the programs NAMES on PATH, or null.
+function findOnPath(names) {
+  for (const name of names) {
     for (const dir of (process.env.PATH || "").split(path.delimiter)) {
       const p = path.join(dir, name);
       try {
@@ -80,21 +77,18 @@ function findChromium() {
   return null;
 }
 
+// The browser: CHROMIUM or CHROME_PATH if set, else the first on PATH.
+function findChromium() {
+  for (const v of ["CHROMIUM", "CHROME_PATH", "PUPPETEER_EXECUTABLE_PATH"]) {
+    if (process.env[v]) return process.env[v];
+  }
+  return findOnPath(["chromium", "chromium-browser", "google-chrome", "google-chrome-stable"]);
+}
+
 // Firefox: FIREFOX if set, else the first on PATH; null when there is none.
 function findFirefox() {
   if (process.env.FIREFOX) return process.env.FIREFOX;
-  for (const name of ["firefox-esr", "firefox"]) {
-    for (const dir of (process.env.PATH || "").split(path.delimiter)) {
-      const p = path.join(dir, name);
-      try {
-        fs.accessSync(p, fs.constants.X_OK);
-        return p;
-      } catch (e) {
-        // not here
-      }
-    }
-  }
-  return null;
+  return findOnPath(["firefox-esr", "firefox"]);
 }
 
 // Firefox under puppeteer (WebDriver BiDi), headless, in a profile of its own.
