@@ -15,4 +15,5 @@
 #include "board/position.h"
 #include "board/random.h"
 #include "board/setup.h"
+#include "board/step.h"
 #include "board/variant.h"

@@ -167,8 +167,6 @@ enum class Orders { TIED, ONE_RAISED, ANY };
   SearchState& st = search;
   const EngineSettings& es = engine_settings;
   MoveList& m = moves;
-  int16_t* board = position.board;
-  int16_t* pieces = position.piece_count;
   const EvalTables& t = eval_tables;
   const int16_t p = n.p;
   const Side side = n.side;
@@ -220,11 +218,8 @@ enum class Orders { TIED, ONE_RAISED, ANY };
     }
     const Square f = from_list[i];
     const int16_t s = step_list[i];
-    const int16_t mover = board[f];
     // The path table reads the keys of its plies only.
     if (p <= es.hash_depth) frame.path_key = uint8_t(move_key(f, s));
-    board[f] = EMPTY;
-    const Square to = Square(f + s);
     NodeState child{q, other, n.effort, n.positional_score};
     if (extend_first) {
       child.effort = int16_t(child.effort - 1);
@@ -236,35 +231,21 @@ enum class Orders { TIED, ONE_RAISED, ANY };
       if (es.deep_scan && sla != 0 && sla < es.iq_level && !st.shallow_mode)
         child.effort = int16_t(child.effort + (es.iq_level > 55 ? i : i / 2));
     }
+    const MadeStep made = make_step(f, s, capture_found == 1);
+    const Square to = made.to;
     int16_t ps = child.positional_score;
-    switch (mover) {
+    switch (made.mover) {
       case BLACK_MAN: ps = int16_t(ps + t.black_man_value[f] - t.black_man_value[to]); break;
       case BLACK_KING: ps = int16_t(ps + t.black_king_value[f] - t.black_king_value[to]); break;
       case WHITE_MAN: ps = int16_t(ps + t.white_man_value[to] - t.white_man_value[f]); break;
       case WHITE_KING: ps = int16_t(ps + t.white_king_value[to] - t.white_king_value[f]); break;
     }
-    int16_t piece = mover;
-    const bool crowned = geometry.crown_row[to] == 1 && !(mover & KING_BIT);
-    if (crowned) {
-      --pieces[mover];
-      ++pieces[mover | KING_BIT];
-      piece = int16_t(mover | KING_BIT);
-    }
-    board[to] = piece;
-    move_in_sets(f, to, mover, piece);
-    int16_t captured = 0;
-    const Square x = Square(f + (s >> 1));
-    if (capture_found == 1) {
-      captured = board[x];
-      --pieces[captured];
-      board[x] = EMPTY;
-      toggle_piece(x, captured);
-      switch (captured) {
-        case BLACK_MAN: ps = int16_t(ps + t.black_man_value[x]); break;
-        case BLACK_KING: ps = int16_t(ps + t.black_king_value[x]); break;
-        case WHITE_MAN: ps = int16_t(ps - t.white_man_value[x]); break;
-        case WHITE_KING: ps = int16_t(ps - t.white_king_value[x]); break;
-      }
+    const Square x = made.middle;
+    switch (made.taken) {
+      case BLACK_MAN: ps = int16_t(ps + t.black_man_value[x]); break;
+      case BLACK_KING: ps = int16_t(ps + t.black_king_value[x]); break;
+      case WHITE_MAN: ps = int16_t(ps - t.white_man_value[x]); break;
+      case WHITE_KING: ps = int16_t(ps - t.white_king_value[x]); break;
     }
     child.positional_score = ps;
     st.positional_score = ps;
@@ -272,7 +253,7 @@ enum class Orders { TIED, ONE_RAISED, ANY };
     if (list_overflow) stop_on_list_overflow();
     bool pending = false;
     record.capture_pending = 0;
-    if (capture_found == 1 && !crowned) {
+    if (capture_found == 1 && !made.crowned) {
       list_further_jumps(to);
       if (m.capture_found == 1) {
         record.capture_pending = 1;
@@ -286,18 +267,7 @@ enum class Orders { TIED, ONE_RAISED, ANY };
     const int16_t score = enter_node(child, alpha, beta, pending);
     m.ply = p;
     position.side_to_move = side;
-    board[to] = EMPTY;
-    board[f] = mover;
-    move_in_sets(f, to, mover, piece);
-    if (captured) {
-      board[x] = captured;
-      toggle_piece(x, captured);
-      ++pieces[captured];
-    }
-    if (crowned) {
-      ++pieces[mover];
-      --pieces[mover | KING_BIT];
-    }
+    take_back_step(made);
     if (st.abort_state) {
       close_children();
       return 0;

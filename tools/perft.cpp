@@ -4,55 +4,6 @@
 
 namespace {
 
-// A step or jump made on the board, in the piece sets and in the piece
-// counts; undone in reverse.
-struct MadeStep {
-  Square from, to, middle;
-  int16_t mover, taken;
-  bool crowned;
-};
-
-inline MadeStep make_step(Square from, int16_t step, bool jump) {
-  int16_t* board = position.board;
-  int16_t* count = position.piece_count;
-  MadeStep made{from, Square(from + step), Square(from + step / 2), board[from], 0, false};
-  if (jump) {
-    made.taken = board[made.middle];
-    board[made.middle] = EMPTY;
-    toggle_piece(made.middle, made.taken);
-    --count[made.taken];
-  }
-  int16_t piece = made.mover;
-  if (geometry.crown_row[made.to] == 1 && !(made.mover & KING_BIT)) {
-    piece = int16_t(made.mover | KING_BIT);
-    --count[made.mover];
-    ++count[piece];
-    made.crowned = true;
-  }
-  board[from] = EMPTY;
-  board[made.to] = piece;
-  move_in_sets(from, made.to, made.mover, piece);
-  return made;
-}
-
-inline void unmake_step(const MadeStep& made) {
-  int16_t* board = position.board;
-  int16_t* count = position.piece_count;
-  const int16_t piece = board[made.to];
-  if (made.crowned) {
-    --count[piece];
-    ++count[made.mover];
-  }
-  board[made.to] = EMPTY;
-  board[made.from] = made.mover;
-  move_in_sets(made.from, made.to, made.mover, piece);
-  if (made.taken) {
-    board[made.middle] = made.taken;
-    toggle_piece(made.middle, made.taken);
-    ++count[made.taken];
-  }
-}
-
 void switch_side() { position.side_to_move = opponent(position.side_to_move); }
 
 void start_scan() {
@@ -95,7 +46,7 @@ uint64_t complete_jump(Square from, int16_t step, int depth) {
     switch_side();
   }
   close_nested_list(parent, false);
-  unmake_step(made);
+  take_back_step(made);
   return total;
 }
 
@@ -114,7 +65,7 @@ uint64_t complete_listed(int depth) {
     total += complete_node(depth - 1);
     switch_side();
     close_nested_list(parent, false);
-    unmake_step(made);
+    take_back_step(made);
   }
   return total;
 }
@@ -154,7 +105,7 @@ uint64_t steps_node(int depth, bool pending) {
     total += steps_node(depth - 1, again);
     if (!again) switch_side();
     close_nested_list(parent, false);
-    unmake_step(made);
+    take_back_step(made);
   }
   return total;
 }
