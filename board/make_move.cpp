@@ -2,16 +2,14 @@
 #include "board/capture_precedence.h"
 #include "board/game_record.h"
 #include "board/geometry.h"
+#include "board/legal_moves.h"
 #include "board/move_generator.h"
 #include "board/moves.h"
 #include "board/step.h"
 
 int16_t is_legal_move(Square from, Square to) {
   MoveList& m = moves;
-  reset_move_lists();
-  m.capture_found = 0;
-  m.pieces_to_visit = -1;
-  generate_moves();
+  list_legal_moves();
   // While a capture is under way only the piece that made the last jump counts.
   if (m.capture_found && record.record_length > 0 && record.last_destination == from) generate_piece_moves(from);
   if (m.move_count <= 0) return 0;

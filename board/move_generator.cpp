@@ -96,8 +96,7 @@ template <Side SIDE, bool KINGS, bool JUMPS, bool BY_ROWS>
 // One scan of the side to move. Captures, once any exists, are listed alone;
 // otherwise LIST lists the steps, COUNT counts them (move_count 0) and
 // CAPTURES leaves the list empty. NEAR is the board's near shift when it is
-// known at compile time, else 0. The sets show every piece at once, so
-// pieces_to_visit is not needed and left as the caller set it.
+// known at compile time, else 0.
 template <Side SIDE, Scan MODE, int NEAR, bool KINGS, bool BY_ROWS>
 [[gnu::always_inline]] inline int16_t scan_sets(const SideSets& s) {
   MoveList& m = moves;
@@ -170,7 +169,6 @@ void add_piece(Square square) {
   const uint64_t at = piece_sets.square_set[square];
   s.men &= at;
   s.kings &= at;
-  --moves.pieces_to_visit;
   const bool built_in = piece_sets.near_shift == 4;
   if (s.kings)
     built_in ? add_piece<SIDE, 4, true, JUMPS_ONLY>(s) : add_piece<SIDE, 0, true, JUMPS_ONLY>(s);

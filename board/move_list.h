@@ -27,7 +27,6 @@ struct MoveList {
   int16_t* capture_value = nullptr;
   int16_t move_count = 0;
   int16_t capture_found = 0;      // the list holds captures; set beforehand: captures only
-  int16_t pieces_to_visit = -1;   // the side's pieces, or -1; one piece's moves count one off
   int16_t ply = 0;                // depth counter of the search, continued by the capture walk
   int32_t move_base = 0;          // offsets of the current starts in their regions
   int32_t capture_base = 0;

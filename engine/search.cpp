@@ -92,15 +92,11 @@ int16_t try_moves(NodeState n, int16_t count, int16_t capture_found, int16_t alp
 // list at the current starts; returns capture_found. A quiet node beyond
 // the depth limit is a leaf, so there only captures need listing. The
 // search keeps the piece sets in step with the board.
-[[gnu::always_inline]] inline int16_t list_node_moves(bool leaf_unless_capture, Side side) {
+[[gnu::always_inline]] inline int16_t list_node_moves(bool leaf_unless_capture) {
   MoveList& m = moves;
-  const int16_t* count = position.piece_count;
-  const int16_t own = side == WHITE ? int16_t(count[WHITE_MAN] + count[WHITE_KING])
-                                    : int16_t(count[BLACK_MAN] + count[BLACK_KING]);
   const int generations = engine_settings.double_generation ? 2 : 1;
   for (int g = 0; g < generations; ++g) {
     m.capture_found = 0;
-    m.pieces_to_visit = own;
     if (leaf_unless_capture)
       list_captures_from_sets();
     else
@@ -126,7 +122,7 @@ int16_t try_moves(NodeState n, int16_t count, int16_t capture_found, int16_t alp
     return node_after_listing(n, alpha, beta);
   }
   const bool leaf_unless_capture = n.effort > es.iq_level && p > 1;
-  if (list_node_moves(leaf_unless_capture, n.side) || !leaf_unless_capture) return node_after_listing(n, alpha, beta);
+  if (list_node_moves(leaf_unless_capture) || !leaf_unless_capture) return node_after_listing(n, alpha, beta);
   if (variant.game_type == KING_RACE) {
     const int16_t* count = position.piece_count;
     if (count[WHITE_KING] > 0) return leave(int16_t(WIN_SCORE - p));

@@ -6,18 +6,6 @@ namespace {
 
 void switch_side() { position.side_to_move = opponent(position.side_to_move); }
 
-void start_scan() {
-  moves.capture_found = 0;
-  moves.pieces_to_visit = pieces_of(position.side_to_move);
-}
-
-// Lists the side's moves, filtered by the capture precedence.
-void list_legal_moves() {
-  start_scan();
-  generate_moves_from_sets();
-  if (moves.capture_found) keep_best_captures();
-}
-
 uint64_t complete_node(int depth);
 uint64_t complete_listed(int depth);
 
@@ -76,7 +64,7 @@ constexpr int SET_LEVELS = 3;
 
 uint64_t complete_node(int depth) {
   if (depth <= SET_LEVELS) return count_complete_moves(depth);
-  list_legal_moves();
+  list_legal_moves_from_sets();
   return complete_listed(depth);
 }
 
@@ -87,7 +75,7 @@ uint64_t steps_node(int depth, bool pending) {
     moves.capture_found = 1;
     keep_best_captures();
   } else {
-    list_legal_moves();
+    list_legal_moves_from_sets();
   }
   const bool captures = moves.capture_found != 0;
   const int16_t count = moves.move_count;
