@@ -432,7 +432,7 @@ void apply_killer() {
   const int16_t from = search.killer_from[p], step = search.killer_step[p];
   for (int16_t j = 1; j <= m.move_count; ++j)
     if (m.move_from[j] == from && m.move_step[j] == step) {
-      m.move_order[j] = position.side_to_move == WHITE ? 10000 : -10000;
+      m.move_order[j] = position.side_to_move == WHITE ? KILLER_ORDER : -KILLER_ORDER;
       return;
     }
 }
