@@ -224,18 +224,14 @@ struct ReferenceCount {
     return total;
   }
 
+  // The step made as the search and perft make it; the rest reads the board.
   static uint64_t move(Square from, int16_t step, bool jump, int depth) {
-    int16_t* board = position.board;
-    const Square to = Square(from + step), middle = Square(from + step / 2);
-    const int16_t mover = board[from], taken_piece = jump ? board[middle] : EMPTY;
-    const bool crowned = geometry.crown_row[to] == 1 && !(mover & KING_BIT);
-    board[from] = EMPTY;
-    if (jump) board[middle] = EMPTY;
-    board[to] = crowned ? int16_t(mover | KING_BIT) : mover;
+    const MadeStep made = make_step(from, step, jump);
+    const Square to = made.to;
     const int16_t parent = open_nested_list(false);
     uint64_t total = 0;
     bool more = false;
-    if (jump && !crowned) {
+    if (jump && !made.crowned) {
       moves.capture_found = 0;
       moves.move_count = 0;
       reference_scan::add_piece_moves(to);
@@ -255,9 +251,7 @@ struct ReferenceCount {
       }
     }
     close_nested_list(parent, false);
-    board[to] = EMPTY;
-    board[from] = mover;
-    if (jump) board[middle] = taken_piece;
+    take_back_step(made);
     return total;
   }
 };
