@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "board/move_list.h"  // MAX_WALK_LEVEL
 #include "board/position.h"
 
 // Points: 40 a man, 42 a king; on the first jump of a walk 20 more when a
@@ -16,9 +17,6 @@ inline constexpr int16_t MAN_POINTS = 40;
 inline constexpr int16_t KING_POINTS = 42;
 inline constexpr int16_t KING_MOVER_POINTS = 20;
 inline constexpr int16_t KING_FIRST_POINTS = 1;
-// The walk's levels share the search's ply counter; deeper than this stops
-// the program.
-inline constexpr int16_t MAX_WALK_LEVEL = 67;
 
 // Fills capture_value for every jump of the current list (captures of the
 // side to move) and returns the best value. Leaves the board, the list, its

@@ -1,13 +1,11 @@
 #include "board/board_display.h"
 #include "board/game_session.h"
+#include "board/legal_moves.h"
 #include "board/move_generator.h"
 #include "board/moves.h"
 
 int16_t check_game_end() {
-  reset_move_lists();
-  moves.capture_found = 0;
-  moves.pieces_to_visit = -1;
-  generate_moves();
+  list_legal_moves();
   count_pieces();
   const int16_t* count = position.piece_count;
   Side winner;

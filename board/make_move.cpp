@@ -2,15 +2,14 @@
 #include "board/capture_precedence.h"
 #include "board/game_record.h"
 #include "board/geometry.h"
+#include "board/legal_moves.h"
 #include "board/move_generator.h"
 #include "board/moves.h"
+#include "board/step.h"
 
 int16_t is_legal_move(Square from, Square to) {
   MoveList& m = moves;
-  reset_move_lists();
-  m.capture_found = 0;
-  m.pieces_to_visit = -1;
-  generate_moves();
+  list_legal_moves();
   // While a capture is under way only the piece that made the last jump counts.
   if (m.capture_found && record.record_length > 0 && record.last_destination == from) generate_piece_moves(from);
   if (m.move_count <= 0) return 0;
@@ -47,31 +46,21 @@ int16_t make_move(Square from, Square to, int16_t show) {
   // A negative destination asks is_legal_move for "any step"; a move needs a
   // real one.
   if (to < 0 || to >= BOARD_SIZE || is_legal_move(from, to) == 0) return 1;
-  int16_t* board = position.board;
   const bool jump = moves.capture_found != 0;
-  const Square taken = Square(from + (to - from) / 2);
-  record.crowned_count = 0;
-  if (jump) board[taken] = EMPTY;
-  const int16_t code = board[from];
-  board[to] = code;
-  board[from] = EMPTY;
+  const MadeStep made = make_step(from, int16_t(to - from), jump);
+  record.crowned_count = made.crowned ? 1 : 0;
   record.capture_pending = 0;
-  if (jump) {
+  // A man crowned by a jump stops there, even where the king could go on.
+  if (jump && !made.crowned) {
     generate_piece_moves(to);
     if (moves.capture_found) {
       keep_best_captures();
       record.capture_pending = 1;
     }
   }
-  // A man crowned by a jump stops there, even where the king could go on.
-  if (geometry.crown_row[to] == 1 && !(code & KING_BIT)) {
-    board[to] = int16_t(code | KING_BIT);
-    ++record.crowned_count;
-    record.capture_pending = 0;
-  }
   if (show != 0) {
-    animate(from, to, code, show);
-    if (jump && board_display.draw_square_index) board_display.draw_square_index(taken, EMPTY);
+    animate(from, to, made.mover, show);
+    if (jump && board_display.draw_square_index) board_display.draw_square_index(made.middle, EMPTY);
   }
   if (record.record_length < MAX_RECORD) record.game_record[++record.record_length] = record_word(from, to);
   record.last_destination = to;

@@ -1,22 +1,10 @@
 #include "board/move_counting.h"
 
-#include <utility>
-
-#include "board/capture_precedence.h"
+#include "board/capture_walk.h"
 #include "board/geometry.h"
-#include "board/move_list.h"
-#include "board/set_directions.h"
 #include "board/variant.h"
 
 namespace {
-
-// Calls f(std::integral_constant<int, K>) for K = 0 .. N - 1.
-template <int N, class F>
-[[gnu::always_inline]] inline void each_direction(F&& f) {
-  [&]<int... K>(std::integer_sequence<int, K...>) {
-    (f(std::integral_constant<int, K>{}), ...);
-  }(std::make_integer_sequence<int, N>{});
-}
 
 // What stays of a position while one piece of the side makes its move: the
 // side's other pieces, the enemy's pieces and the empty squares.
@@ -45,20 +33,11 @@ struct Counter {
     crown_row = piece_sets.row_set[SIDE == WHITE ? variant.height : 1];
   }
 
-  // The most points that the routes going on from `at` take, in the
-  // capture walk's marking: taken pieces are neither enemies nor empty.
+  // The most points that the routes going on from `at` take. The count
+  // has no ply of its own, and the walk's depth is bounded by the pieces.
   template <bool MAN>
   int walk(uint64_t at, uint64_t enemy_men, uint64_t enemy_kings, uint64_t empty) const {
-    int best = 0;
-    each_direction<MAN ? 2 : 4>([&]<int K>(std::integral_constant<int, K>) {
-      const uint64_t taken = to_landing<SIDE, K>(at, near, far) & (MAN ? enemy_men : enemy_men | enemy_kings);
-      const uint64_t landing = to_landing<SIDE, K>(taken, near, far) & empty;
-      if (!landing) return;
-      const int points = ((taken & enemy_kings) ? KING_POINTS : MAN_POINTS) +
-                         walk<MAN>(landing, enemy_men & ~taken, enemy_kings & ~taken, (empty | at) & ~landing);
-      if (points > best) best = points;
-    });
-    return best;
+    return further_points<SIDE, MAN, NEAR>(at, 0, enemy_men, enemy_kings, empty);
   }
 
   // The position after the move, the mover standing on `at`.
@@ -96,7 +75,7 @@ struct Counter {
       for (int i = 0; i < n; ++i) {
         const uint64_t taken = taken_at[i], landing = landing_at[i];
         further[i] = walk<MAN>(landing, r.enemy_men & ~taken, r.enemy_kings & ~taken, (r.empty | at) & ~landing);
-        value[i] = ((taken & r.enemy_kings) ? KING_POINTS + KING_FIRST_POINTS : MAN_POINTS) + further[i];
+        value[i] = first_jump_points(taken & r.enemy_kings, !MAN) + further[i];
         if (value[i] > best) best = value[i];
       }
     uint64_t total = 0;
@@ -176,8 +155,7 @@ struct Counter {
       const uint64_t empty = (s.empty | f.at) & ~f.landing;
       const bool king = KINGS && (f.at & s.kings);
       f.further = king ? walk<false>(f.landing, men, kings, empty) : walk<true>(f.landing, men, kings, empty);
-      f.value = ((f.taken & enemy_kings) ? KING_POINTS + KING_FIRST_POINTS : MAN_POINTS) +
-                (king ? KING_MOVER_POINTS : 0) + f.further;
+      f.value = first_jump_points(f.taken & enemy_kings, king) + f.further;
       if (f.value > best) best = f.value;
     }
     uint64_t total = 0;

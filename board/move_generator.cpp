@@ -18,19 +18,6 @@ namespace {
 // The packed offsets are stored as words in memory order.
 static_assert(std::endian::native == std::endian::little);
 
-[[gnu::always_inline]] inline uint64_t reversed_bits(uint64_t x) {
-  x = __builtin_bswap64(x);
-  x = ((x >> 4) & 0x0F0F0F0F0F0F0F0FULL) | ((x & 0x0F0F0F0F0F0F0F0FULL) << 4);
-  x = ((x >> 2) & 0x3333333333333333ULL) | ((x & 0x3333333333333333ULL) << 2);
-  return ((x >> 1) & 0x5555555555555555ULL) | ((x & 0x5555555555555555ULL) << 1);
-}
-
-// The bits of `mask` exchanged with those `distance` above them.
-[[gnu::always_inline]] inline uint64_t swapped(uint64_t x, uint64_t mask, int distance) {
-  const uint64_t differ = (x ^ (x >> distance)) & mask;
-  return x ^ differ ^ (differ << distance);
-}
-
 template <Side SIDE, bool KINGS, bool ONE_PIECE = false>
 [[gnu::always_inline]] inline int list_sources(const DirectionSets& d, bool jumps, int count, bool by_rows) {
   static constexpr int8_t MOVES_IN[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
@@ -53,32 +40,21 @@ template <Side SIDE, bool KINGS, bool ONE_PIECE = false>
     std::memcpy(order_list + count + 1, &zero, sizeof zero);
     count += MOVES_IN[directions];
   };
-  // The pieces are found lowest bit first, in the sets bit-reversed, where
-  // the highest piece is the lowest bit: a trailing-zero count is cheap, a
-  // leading-zero count is not on every processor.
   const uint64_t pieces = d.all();
   if (ONE_PIECE) {
-    if (pieces) piece(__builtin_ctzll(pieces));
+    if (pieces) piece(lowest_bit(pieces));
     return count;
   }
-  if (by_rows && p.rows_of_four) {
-    // Each row reversed in place: the pieces come in the list's order.
-    uint64_t mirrored = swapped(swapped(pieces, p.row_swap_3, 3), p.row_swap_1, 1);
-    for (; mirrored; mirrored &= mirrored - 1) piece(p.row_mirror[__builtin_ctzll(mirrored)]);
-    return count;
-  }
-  uint64_t reversed = reversed_bits(pieces);
   if (by_rows) {
-    // The lowest row with a piece first.
+    // The lowest row with a piece first, each row from its highest bit down.
     for (uint64_t left = pieces; left;) {
-      const int lowest = __builtin_ctzll(left);
-      left &= ~p.row_of_bit[lowest];
-      for (uint64_t in_row = reversed & p.reversed_row_of_bit[lowest]; in_row; in_row &= in_row - 1)
-        piece(63 - __builtin_ctzll(in_row));
+      const uint64_t row = p.row_of_bit[lowest_bit(left)];
+      for (uint64_t in_row = left & row; in_row; in_row = without_highest_bit(in_row)) piece(highest_bit(in_row));
+      left &= ~row;
     }
-  } else {
-    for (; reversed; reversed &= reversed - 1) piece(63 - __builtin_ctzll(reversed));
+    return count;
   }
+  for (uint64_t left = pieces; left; left = without_highest_bit(left)) piece(highest_bit(left));
   return count;
 }
 
@@ -96,8 +72,7 @@ template <Side SIDE, bool KINGS, bool JUMPS, bool BY_ROWS>
 // One scan of the side to move. Captures, once any exists, are listed alone;
 // otherwise LIST lists the steps, COUNT counts them (move_count 0) and
 // CAPTURES leaves the list empty. NEAR is the board's near shift when it is
-// known at compile time, else 0. The sets show every piece at once, so
-// pieces_to_visit is not needed and left as the caller set it.
+// known at compile time, else 0.
 template <Side SIDE, Scan MODE, int NEAR, bool KINGS, bool BY_ROWS>
 [[gnu::always_inline]] inline int16_t scan_sets(const SideSets& s) {
   MoveList& m = moves;
@@ -126,6 +101,11 @@ template <Side SIDE, Scan MODE, int NEAR, bool BY_ROWS>
 
 // Boards 7 and 8 wide (the standard board among them) have their shifts
 // built in; the others read them. On the standard board White lists by rows.
+// Every branch ends in the call of its scan, so the compiler enters the scan
+// by a jump (a tail call) and the entry points below save no registers and
+// build no frame: work added after such a call would cost every node of the
+// search a call frame, and the scans that keep this shape must stay
+// noinline with nothing after them here.
 template <Scan MODE>
 [[gnu::always_inline]] inline int16_t scan_side() {
   const bool built_in = piece_sets.near_shift == 4;
@@ -170,7 +150,6 @@ void add_piece(Square square) {
   const uint64_t at = piece_sets.square_set[square];
   s.men &= at;
   s.kings &= at;
-  --moves.pieces_to_visit;
   const bool built_in = piece_sets.near_shift == 4;
   if (s.kings)
     built_in ? add_piece<SIDE, 4, true, JUMPS_ONLY>(s) : add_piece<SIDE, 0, true, JUMPS_ONLY>(s);

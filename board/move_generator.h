@@ -16,14 +16,13 @@
 
 // Appends the moves of the piece on `square` (a piece of side_to_move): its
 // jumps, which discard the ordinary steps listed so far, or its steps unless
-// capture_found is 1. Counts one piece off pieces_to_visit.
+// capture_found is 1.
 void add_piece_moves(Square square);
 
 // Lists every move of side_to_move. The caller sets capture_found (0, or 1
-// for captures only) and pieces_to_visit first. On the standard board White's
-// pieces come row 1 to row 8, each row from the highest column down; every
-// other list follows the square numbers. The sets show every piece at once,
-// so the scan needs no early end and leaves pieces_to_visit as it was set.
+// for captures only) first. On the standard board White's pieces come row 1
+// to row 8, each row from the highest column down; every other list follows
+// the square numbers.
 void generate_moves();
 
 // Returns the number of entries generate_moves would list, and leaves the

@@ -10,10 +10,12 @@
 
 // One piece lists at most one entry per direction.
 inline constexpr int MAX_LIST_LENGTH = 4 * MAX_PLAYABLE;
-// The search's deepest ply (60) and the capture walk's deepest level (67)
-// share one counter, so at most 68 lists stand on the stack above the real
-// position's list; one more of headroom.
-inline constexpr int MAX_LEVELS = 68;
+// The search's plies and the capture walk's levels share one counter (ply),
+// which the walk may take no higher than this; deeper stops the program.
+inline constexpr int16_t MAX_WALK_LEVEL = 67;
+// A list for each level 0 to MAX_WALK_LEVEL stands on the stack above the
+// real position's list; one more of headroom.
+inline constexpr int MAX_LEVELS = MAX_WALK_LEVEL + 1;
 inline constexpr int MOVE_REGION_SIZE = (MAX_LEVELS + 2) * MAX_LIST_LENGTH;
 // The capture walk's values start at the region's beginning for each walk,
 // so they need no more room than the lists.
@@ -27,7 +29,6 @@ struct MoveList {
   int16_t* capture_value = nullptr;
   int16_t move_count = 0;
   int16_t capture_found = 0;      // the list holds captures; set beforehand: captures only
-  int16_t pieces_to_visit = -1;   // the side's pieces, or -1; one piece's moves count one off
   int16_t ply = 0;                // depth counter of the search, continued by the capture walk
   int32_t move_base = 0;          // offsets of the current starts in their regions
   int32_t capture_base = 0;

@@ -14,7 +14,6 @@ void build_set_layout() {
   for (Square& s : p.bit_square) s = 0;
   for (uint64_t& set : p.row_set) set = 0;
   for (uint64_t& set : p.row_of_bit) set = 0;
-  for (uint64_t& set : p.reversed_row_of_bit) set = 0;
   for (uint64_t& set : p.by_code) set = 0;
   p.playable = 0;
   // The lowest playable square of row 1 is bit 0.
@@ -46,26 +45,6 @@ void build_set_layout() {
   for (int bit = 0; bit < 64; ++bit)
     for (int r = 1; r <= height; ++r)
       if (p.row_set[r] & (1ULL << bit)) p.row_of_bit[bit] = p.row_set[r];
-  p.rows_of_four = 1;
-  p.row_swap_3 = p.row_swap_1 = 0;
-  for (int bit = 0; bit < 64; ++bit) p.row_mirror[bit] = uint8_t(bit);
-  for (int r = 1; r <= height; ++r) {
-    const uint64_t row = p.row_set[r];
-    const int low = row ? __builtin_ctzll(row) : 0;
-    if (row == 0 || row != 0xFULL << low || low + 3 > 63) {
-      p.rows_of_four = 0;
-      continue;
-    }
-    p.row_swap_3 |= 1ULL << low;
-    p.row_swap_1 |= 1ULL << (low + 1);
-    for (int k = 0; k < 4; ++k) p.row_mirror[low + k] = uint8_t(low + 3 - k);
-  }
-  for (int bit = 0; bit < 64; ++bit) {
-    uint64_t reversed = 0;
-    for (int k = 0; k < 64; ++k)
-      if (p.row_of_bit[bit] & (1ULL << k)) reversed |= 1ULL << (63 - k);
-    p.reversed_row_of_bit[bit] = reversed;
-  }
 }
 
 void load_piece_sets() {

@@ -10,6 +10,7 @@
 // top and the bottom leave the 64 bits or land there too (10 x 10 uses 55).
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "board/position.h"
@@ -24,13 +25,6 @@ struct PieceSets {
   uint64_t playable = 0;
   uint64_t row_set[MAX_BOARD_SIDE + 1] = {};  // rows 1 to height
   uint64_t row_of_bit[64] = {};                // the row set of each square's bit
-  uint64_t reversed_row_of_bit[64] = {};       // the same with bit k moved to bit 63 - k
-  // When every row is a run of four bits (the boards eight wide): the swaps
-  // that reverse each row in place (bits 3 apart, then 1 apart) and the
-  // square bit of each bit so reversed, which is its own inverse.
-  int16_t rows_of_four = 0;
-  uint64_t row_swap_3 = 0, row_swap_1 = 0;
-  uint8_t row_mirror[64] = {};
   // The offsets of a piece's moves for each set of its directions (bit k for
   // the k-th direction in the side's order), packed as four words in list
   // order: [White][jump][directions].
@@ -46,6 +40,12 @@ void build_set_layout();
 
 // Refills the sets from the board.
 void load_piece_sets();
+
+// The lowest and the highest bit of a set that is not empty, and the set
+// without its highest bit.
+inline int lowest_bit(uint64_t set) { return std::countr_zero(set); }
+inline int highest_bit(uint64_t set) { return 63 - std::countl_zero(set); }
+inline uint64_t without_highest_bit(uint64_t set) { return set ^ (uint64_t(1) << highest_bit(set)); }
 
 // Adds or removes a piece of `code` on `square` in the sets only.
 inline void toggle_piece(Square square, int16_t code) {

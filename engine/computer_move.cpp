@@ -28,12 +28,11 @@ void prepare_search() {
   build_material_tables();
   build_square_tables();
   st.positional_score = 0;
-  if (!record.capture_pending) {
-    m.capture_found = 0;
-    m.pieces_to_visit = -1;
-    generate_moves();
-  }
-  if (m.capture_found == 1) keep_best_captures();
+  // The further jumps of a capture under way are listed already.
+  if (record.capture_pending)
+    keep_best_captures();
+  else
+    list_legal_moves();
   if (m.move_count == 0) return;
   if (m.move_count == 1) {
     st.killer_from[1] = m.move_from[1];

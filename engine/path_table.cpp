@@ -74,7 +74,7 @@ void probe_path_table() {
   for (int16_t j = 1; j <= m.move_count; ++j) mark[move_key(m.move_from[j], m.move_step[j])] = 0;
   const bool white = position.side_to_move == WHITE;
   // A code that stands twice keeps the mark of its later, older place.
-  for (int16_t k = p; k < path_table.path_record_size; ++k) mark[record[k]] = int16_t(white ? 10020 - k : k - 10020);
+  for (int16_t k = p; k < path_table.path_record_size; ++k) mark[record[k]] = int16_t(white ? PATH_MARK_TOP - k : k - PATH_MARK_TOP);
   for (int16_t j = 1; j <= m.move_count; ++j) {
     const int16_t value = mark[move_key(m.move_from[j], m.move_step[j])];
     if (value != 0) m.move_order[j] = value;

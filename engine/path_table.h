@@ -11,6 +11,15 @@ inline constexpr int32_t PATH_TABLE_BYTES = 30000;
 inline constexpr int16_t MAX_PROBED_MOVES = 69;
 inline constexpr int16_t MAX_HASH_DEPTH = 6;  // the path value stays within 32 bits
 
+// Order values (for White; their negatives for Black). A remembered best move
+// at place k of its record (k from the node's ply up to the record's last,
+// MAX_HASH_DEPTH + 2 at most, the most recent first) is ordered PATH_MARK_TOP
+// - k; the killer move gets KILLER_ORDER, below every mark, so the moves of
+// earlier iterations go before it.
+inline constexpr int16_t PATH_MARK_TOP = 10020;
+inline constexpr int16_t KILLER_ORDER = 10000;
+static_assert(KILLER_ORDER < PATH_MARK_TOP - (MAX_HASH_DEPTH + 2), "a remembered move goes before the killer");
+
 struct PathTable {
   uint8_t* area = nullptr;      // PATH_TABLE_BYTES bytes
   int16_t path_record_size = 7; // hash depth + 3

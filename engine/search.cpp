@@ -92,15 +92,11 @@ int16_t try_moves(NodeState n, int16_t count, int16_t capture_found, int16_t alp
 // list at the current starts; returns capture_found. A quiet node beyond
 // the depth limit is a leaf, so there only captures need listing. The
 // search keeps the piece sets in step with the board.
-[[gnu::always_inline]] inline int16_t list_node_moves(bool leaf_unless_capture, Side side) {
+[[gnu::always_inline]] inline int16_t list_node_moves(bool leaf_unless_capture) {
   MoveList& m = moves;
-  const int16_t* count = position.piece_count;
-  const int16_t own = side == WHITE ? int16_t(count[WHITE_MAN] + count[WHITE_KING])
-                                    : int16_t(count[BLACK_MAN] + count[BLACK_KING]);
   const int generations = engine_settings.double_generation ? 2 : 1;
   for (int g = 0; g < generations; ++g) {
     m.capture_found = 0;
-    m.pieces_to_visit = own;
     if (leaf_unless_capture)
       list_captures_from_sets();
     else
@@ -126,7 +122,7 @@ int16_t try_moves(NodeState n, int16_t count, int16_t capture_found, int16_t alp
     return node_after_listing(n, alpha, beta);
   }
   const bool leaf_unless_capture = n.effort > es.iq_level && p > 1;
-  if (list_node_moves(leaf_unless_capture, n.side) || !leaf_unless_capture) return node_after_listing(n, alpha, beta);
+  if (list_node_moves(leaf_unless_capture) || !leaf_unless_capture) return node_after_listing(n, alpha, beta);
   if (variant.game_type == KING_RACE) {
     const int16_t* count = position.piece_count;
     if (count[WHITE_KING] > 0) return leave(int16_t(WIN_SCORE - p));
@@ -167,8 +163,6 @@ enum class Orders { TIED, ONE_RAISED, ANY };
   SearchState& st = search;
   const EngineSettings& es = engine_settings;
   MoveList& m = moves;
-  int16_t* board = position.board;
-  int16_t* pieces = position.piece_count;
   const EvalTables& t = eval_tables;
   const int16_t p = n.p;
   const Side side = n.side;
@@ -220,11 +214,8 @@ enum class Orders { TIED, ONE_RAISED, ANY };
     }
     const Square f = from_list[i];
     const int16_t s = step_list[i];
-    const int16_t mover = board[f];
     // The path table reads the keys of its plies only.
     if (p <= es.hash_depth) frame.path_key = uint8_t(move_key(f, s));
-    board[f] = EMPTY;
-    const Square to = Square(f + s);
     NodeState child{q, other, n.effort, n.positional_score};
     if (extend_first) {
       child.effort = int16_t(child.effort - 1);
@@ -236,35 +227,21 @@ enum class Orders { TIED, ONE_RAISED, ANY };
       if (es.deep_scan && sla != 0 && sla < es.iq_level && !st.shallow_mode)
         child.effort = int16_t(child.effort + (es.iq_level > 55 ? i : i / 2));
     }
+    const MadeStep made = make_step(f, s, capture_found == 1);
+    const Square to = made.to;
     int16_t ps = child.positional_score;
-    switch (mover) {
+    switch (made.mover) {
       case BLACK_MAN: ps = int16_t(ps + t.black_man_value[f] - t.black_man_value[to]); break;
       case BLACK_KING: ps = int16_t(ps + t.black_king_value[f] - t.black_king_value[to]); break;
       case WHITE_MAN: ps = int16_t(ps + t.white_man_value[to] - t.white_man_value[f]); break;
       case WHITE_KING: ps = int16_t(ps + t.white_king_value[to] - t.white_king_value[f]); break;
     }
-    int16_t piece = mover;
-    const bool crowned = geometry.crown_row[to] == 1 && !(mover & KING_BIT);
-    if (crowned) {
-      --pieces[mover];
-      ++pieces[mover | KING_BIT];
-      piece = int16_t(mover | KING_BIT);
-    }
-    board[to] = piece;
-    move_in_sets(f, to, mover, piece);
-    int16_t captured = 0;
-    const Square x = Square(f + (s >> 1));
-    if (capture_found == 1) {
-      captured = board[x];
-      --pieces[captured];
-      board[x] = EMPTY;
-      toggle_piece(x, captured);
-      switch (captured) {
-        case BLACK_MAN: ps = int16_t(ps + t.black_man_value[x]); break;
-        case BLACK_KING: ps = int16_t(ps + t.black_king_value[x]); break;
-        case WHITE_MAN: ps = int16_t(ps - t.white_man_value[x]); break;
-        case WHITE_KING: ps = int16_t(ps - t.white_king_value[x]); break;
-      }
+    const Square x = made.middle;
+    switch (made.taken) {
+      case BLACK_MAN: ps = int16_t(ps + t.black_man_value[x]); break;
+      case BLACK_KING: ps = int16_t(ps + t.black_king_value[x]); break;
+      case WHITE_MAN: ps = int16_t(ps - t.white_man_value[x]); break;
+      case WHITE_KING: ps = int16_t(ps - t.white_king_value[x]); break;
     }
     child.positional_score = ps;
     st.positional_score = ps;
@@ -272,7 +249,7 @@ enum class Orders { TIED, ONE_RAISED, ANY };
     if (list_overflow) stop_on_list_overflow();
     bool pending = false;
     record.capture_pending = 0;
-    if (capture_found == 1 && !crowned) {
+    if (capture_found == 1 && !made.crowned) {
       list_further_jumps(to);
       if (m.capture_found == 1) {
         record.capture_pending = 1;
@@ -286,18 +263,7 @@ enum class Orders { TIED, ONE_RAISED, ANY };
     const int16_t score = enter_node(child, alpha, beta, pending);
     m.ply = p;
     position.side_to_move = side;
-    board[to] = EMPTY;
-    board[f] = mover;
-    move_in_sets(f, to, mover, piece);
-    if (captured) {
-      board[x] = captured;
-      toggle_piece(x, captured);
-      ++pieces[captured];
-    }
-    if (crowned) {
-      ++pieces[mover];
-      --pieces[mover | KING_BIT];
-    }
+    take_back_step(made);
     if (st.abort_state) {
       close_children();
       return 0;
@@ -466,7 +432,7 @@ void apply_killer() {
   const int16_t from = search.killer_from[p], step = search.killer_step[p];
   for (int16_t j = 1; j <= m.move_count; ++j)
     if (m.move_from[j] == from && m.move_step[j] == step) {
-      m.move_order[j] = position.side_to_move == WHITE ? 10000 : -10000;
+      m.move_order[j] = position.side_to_move == WHITE ? KILLER_ORDER : -KILLER_ORDER;
       return;
     }
 }

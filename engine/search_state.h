@@ -5,9 +5,14 @@
 
 #include <cstdint>
 
+#include "board/move_list.h"
 #include "board/position.h"
 
 inline constexpr int16_t MAX_PLY = 60;          // deepest ply a move may reach
+// The search's plies and the capture walk's levels count on one counter, and
+// each has a list of its own in the move regions: a node at the deepest ply
+// still leaves the walk levels for its captures.
+static_assert(MAX_PLY < MAX_WALK_LEVEL && MAX_WALK_LEVEL < MAX_LEVELS);
 inline constexpr int16_t KILLER_PLIES = 65;     // cleared before every search
 inline constexpr int16_t WIN_SCORE = 32000;     // a win at ply p scores 32000 - p
 inline constexpr int16_t OPEN_WINDOW = 32767;

@@ -1,8 +1,7 @@
 #include "game/commands.h"
 
-#include "board/capture_precedence.h"
 #include "board/game_session.h"
-#include "board/move_generator.h"
+#include "board/legal_moves.h"
 #include "board/move_list.h"
 #include "display/board_drawing.h"
 #include "display/devices.h"
@@ -15,12 +14,8 @@
 #include "screens/start_page.h"
 
 void show_movable_pieces() {
-  MoveList& m = moves;
-  reset_move_lists();
-  m.capture_found = 0;
-  m.pieces_to_visit = -1;
-  generate_moves();
-  if (m.capture_found == 1) keep_best_captures();
+  const MoveList& m = moves;
+  list_legal_moves();
   set_text_colour(12);
   panel_line("Try THESE!", 12);
   panel_line("Hit SPACE...", 13);

@@ -38,7 +38,6 @@ void generate(benchmark::State& state, const char* fen) {
   set_up(fen);
   for (auto _ : state) {
     moves.capture_found = 0;
-    moves.pieces_to_visit = -1;
     generate_moves();
     benchmark::DoNotOptimize(moves.move_count);
   }
@@ -48,7 +47,6 @@ void count_only(benchmark::State& state, const char* fen) {
   set_up(fen);
   for (auto _ : state) {
     moves.capture_found = 0;
-    moves.pieces_to_visit = -1;
     benchmark::DoNotOptimize(count_moves());
   }
 }
@@ -57,7 +55,6 @@ void capture_walk(benchmark::State& state) {
   set_up(CAPTURES);
   for (auto _ : state) {
     moves.capture_found = 0;
-    moves.pieces_to_visit = -1;
     generate_moves();
     keep_best_captures();
     benchmark::DoNotOptimize(moves.move_count);

@@ -133,11 +133,7 @@ void run_perft(const Tool& tool, const Arguments& a) {
 }
 
 void run_moves(const Tool& tool) {
-  reset_move_lists();
-  moves.capture_found = 0;
-  moves.pieces_to_visit = -1;
-  generate_moves();
-  if (moves.capture_found) keep_best_captures();
+  list_legal_moves();
   const int16_t* number = geometry.square_number;
   for (int16_t i = 1; i <= moves.move_count; ++i) {
     const Square from = moves.move_from[i];

@@ -4,68 +4,7 @@
 
 namespace {
 
-// A step or jump made on the board, in the piece sets and in the piece
-// counts; undone in reverse.
-struct MadeStep {
-  Square from, to, middle;
-  int16_t mover, taken;
-  bool crowned;
-};
-
-inline MadeStep make_step(Square from, int16_t step, bool jump) {
-  int16_t* board = position.board;
-  int16_t* count = position.piece_count;
-  MadeStep made{from, Square(from + step), Square(from + step / 2), board[from], 0, false};
-  if (jump) {
-    made.taken = board[made.middle];
-    board[made.middle] = EMPTY;
-    toggle_piece(made.middle, made.taken);
-    --count[made.taken];
-  }
-  int16_t piece = made.mover;
-  if (geometry.crown_row[made.to] == 1 && !(made.mover & KING_BIT)) {
-    piece = int16_t(made.mover | KING_BIT);
-    --count[made.mover];
-    ++count[piece];
-    made.crowned = true;
-  }
-  board[from] = EMPTY;
-  board[made.to] = piece;
-  move_in_sets(from, made.to, made.mover, piece);
-  return made;
-}
-
-inline void unmake_step(const MadeStep& made) {
-  int16_t* board = position.board;
-  int16_t* count = position.piece_count;
-  const int16_t piece = board[made.to];
-  if (made.crowned) {
-    --count[piece];
-    ++count[made.mover];
-  }
-  board[made.to] = EMPTY;
-  board[made.from] = made.mover;
-  move_in_sets(made.from, made.to, made.mover, piece);
-  if (made.taken) {
-    board[made.middle] = made.taken;
-    toggle_piece(made.middle, made.taken);
-    ++count[made.taken];
-  }
-}
-
 void switch_side() { position.side_to_move = opponent(position.side_to_move); }
-
-void start_scan() {
-  moves.capture_found = 0;
-  moves.pieces_to_visit = pieces_of(position.side_to_move);
-}
-
-// Lists the side's moves, filtered by the capture precedence.
-void list_legal_moves() {
-  start_scan();
-  generate_moves_from_sets();
-  if (moves.capture_found) keep_best_captures();
-}
 
 uint64_t complete_node(int depth);
 uint64_t complete_listed(int depth);
@@ -95,7 +34,7 @@ uint64_t complete_jump(Square from, int16_t step, int depth) {
     switch_side();
   }
   close_nested_list(parent, false);
-  unmake_step(made);
+  take_back_step(made);
   return total;
 }
 
@@ -114,7 +53,7 @@ uint64_t complete_listed(int depth) {
     total += complete_node(depth - 1);
     switch_side();
     close_nested_list(parent, false);
-    unmake_step(made);
+    take_back_step(made);
   }
   return total;
 }
@@ -125,7 +64,7 @@ constexpr int SET_LEVELS = 3;
 
 uint64_t complete_node(int depth) {
   if (depth <= SET_LEVELS) return count_complete_moves(depth);
-  list_legal_moves();
+  list_legal_moves_from_sets();
   return complete_listed(depth);
 }
 
@@ -136,7 +75,7 @@ uint64_t steps_node(int depth, bool pending) {
     moves.capture_found = 1;
     keep_best_captures();
   } else {
-    list_legal_moves();
+    list_legal_moves_from_sets();
   }
   const bool captures = moves.capture_found != 0;
   const int16_t count = moves.move_count;
@@ -154,7 +93,7 @@ uint64_t steps_node(int depth, bool pending) {
     total += steps_node(depth - 1, again);
     if (!again) switch_side();
     close_nested_list(parent, false);
-    unmake_step(made);
+    take_back_step(made);
   }
   return total;
 }

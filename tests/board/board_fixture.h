@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 #include <vector>
 
 #include "board/board.h"
+#include "board/position_text.h"
 #include "platform/machine.h"
 
 inline Square sq(int number) { return geometry.numbered_square[number]; }
@@ -35,34 +35,10 @@ class BoardTest : public ::testing::Test {
   }
 
   // Test positions are written by hand, so a slip fails the test at once.
+  // Men may stand on their crowning row, as some rules' tests want.
   static void lay_out(const std::string& text) {
-    for (int n = 1; n <= geometry.playable_count; ++n) position.board[geometry.numbered_square[n]] = EMPTY;
-    position.side_to_move = text[0] == 'B' ? BLACK : WHITE;
-    Side owner = WHITE;
-    bool king = false;
-    int number = -1;
-    auto flush = [&] {
-      if (number < 0) return;
-      ASSERT_GE(number, 1) << text;
-      ASSERT_LE(number, geometry.playable_count) << text;
-      position.board[geometry.numbered_square[number]] = int16_t(owner | (king ? KING_BIT : 0));
-      number = -1;
-      king = false;
-    };
-    for (size_t i = 2; i < text.size(); ++i) {
-      const char c = text[i];
-      if (std::isdigit(static_cast<unsigned char>(c))) {
-        number = (number < 0 ? 0 : number * 10) + (c - '0');
-      } else {
-        flush();
-        if (c == 'K') king = true;
-        else if (c == 'W' && text[i - 1] == ':') owner = WHITE;
-        else if (c == 'B' && text[i - 1] == ':') owner = BLACK;
-      }
-    }
-    flush();
-    position.standard_start = 0;
-    count_pieces();
+    const PositionReading r = read_position(text, MAX_PLAYABLE, true);
+    ASSERT_EQ(int(r.fault), int(PositionFault::NONE)) << text << ": at " << r.at << ", number " << r.number;
   }
 
   // The current list as "from-to" in square numbers.
@@ -77,11 +53,7 @@ class BoardTest : public ::testing::Test {
 
   // All legal first steps of the side to move, as the referee filters them.
   static std::vector<std::string> legal_first_steps() {
-    reset_move_lists();
-    moves.capture_found = 0;
-    moves.pieces_to_visit = -1;
-    generate_moves();
-    if (moves.capture_found) keep_best_captures();
+    list_legal_moves();
     return listed();
   }
 };

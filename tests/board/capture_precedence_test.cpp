@@ -10,7 +10,6 @@ using Precedence = BoardTest;
 void list_captures() {
   reset_move_lists();
   moves.capture_found = 0;
-  moves.pieces_to_visit = -1;
   generate_moves();
   ASSERT_EQ(moves.capture_found, 1);
 }

@@ -36,12 +36,11 @@ Listed taken(int16_t result = 0) {
 
 // A fresh list at the start of the regions; stale entries in it show a
 // generator that does not write every field.
-void start_list(int16_t captures_only, int16_t visit) {
+void start_list(int16_t captures_only) {
   reset_move_lists();
   for (int i = 0; i <= MAX_LIST_LENGTH; ++i) moves.move_order[i] = 77;
   moves.move_count = 0;
   moves.capture_found = captures_only;
-  moves.pieces_to_visit = visit;
 }
 
 // Half-filled boards give plenty of captures, kings give every direction;
@@ -82,39 +81,37 @@ void on_every_board(int positions, Check check) {
 TEST_F(GeneratorReference, ScansListTheSameEntriesInTheSameOrder) {
   int with_captures = 0, with_steps = 0;
   on_every_board(60, [&] {
-    const int16_t exact = pieces_of(position.side_to_move);
-    for (int16_t captures_only = 0; captures_only <= 1; ++captures_only)
-      for (int16_t visit : {int16_t(-1), exact}) {
-        SCOPED_TRACE(testing::Message() << "captures only " << captures_only << " visit " << visit);
-        start_list(captures_only, visit);
-        reference_scan::generate_moves();
-        const Listed expected = taken();
-        if (!captures_only) (expected.capture_found ? with_captures : with_steps) += 1;
+    for (int16_t captures_only = 0; captures_only <= 1; ++captures_only) {
+      SCOPED_TRACE(testing::Message() << "captures only " << captures_only);
+      start_list(captures_only);
+      reference_scan::generate_moves();
+      const Listed expected = taken();
+      if (!captures_only) (expected.capture_found ? with_captures : with_steps) += 1;
 
-        start_list(captures_only, visit);
-        generate_moves();
-        ASSERT_EQ(taken(), expected) << "generate_moves";
-        start_list(captures_only, visit);
-        generate_moves_from_sets();
-        ASSERT_EQ(taken(), expected) << "generate_moves_from_sets";
+      start_list(captures_only);
+      generate_moves();
+      ASSERT_EQ(taken(), expected) << "generate_moves";
+      start_list(captures_only);
+      generate_moves_from_sets();
+      ASSERT_EQ(taken(), expected) << "generate_moves_from_sets";
 
-        start_list(captures_only, visit);
-        const int16_t counted = reference_scan::count_moves();
-        const Listed expected_count = taken(counted);
-        start_list(captures_only, visit);
-        ASSERT_EQ(taken(count_moves()), expected_count) << "count_moves";
-        start_list(captures_only, visit);
-        ASSERT_EQ(taken(count_moves_from_sets()), expected_count) << "count_moves_from_sets";
+      start_list(captures_only);
+      const int16_t counted = reference_scan::count_moves();
+      const Listed expected_count = taken(counted);
+      start_list(captures_only);
+      ASSERT_EQ(taken(count_moves()), expected_count) << "count_moves";
+      start_list(captures_only);
+      ASSERT_EQ(taken(count_moves_from_sets()), expected_count) << "count_moves_from_sets";
 
-        // The leaf query is the count-only scan without its count.
-        if (!captures_only) {
-          Listed want = expected_count;
-          if (!want.capture_found) want.result = 0;
-          start_list(0, visit);
-          list_captures_from_sets();
-          ASSERT_EQ(taken(want.capture_found ? counted : 0), want) << "list_captures_from_sets";
-        }
+      // The leaf query is the count-only scan without its count.
+      if (!captures_only) {
+        Listed want = expected_count;
+        if (!want.capture_found) want.result = 0;
+        start_list(0);
+        list_captures_from_sets();
+        ASSERT_EQ(taken(want.capture_found ? counted : 0), want) << "list_captures_from_sets";
       }
+    }
   });
   // The random boards cover both kinds of list.
   EXPECT_GT(with_captures, 1000);
@@ -127,33 +124,31 @@ TEST_F(GeneratorReference, PieceQueriesMatch) {
     for (int n = 1; n <= geometry.playable_count; ++n) {
       const Square s = sq(n);
       SCOPED_TRACE(testing::Message() << "square " << n);
-      start_list(0, -1);
+      start_list(0);
       reference_scan::generate_piece_moves(s);
       const Listed expected = taken();
-      start_list(0, -1);
+      start_list(0);
       generate_piece_moves(s);
       ASSERT_EQ(taken(), expected) << "generate_piece_moves";
       if (!(position.board[s] & position.side_to_move)) continue;
-      start_list(0, -1);
+      start_list(0);
       list_continuation(s);
       ASSERT_EQ(taken(), expected) << "list_continuation";
-      start_list(0, -1);
+      start_list(0);
       list_further_jumps(s);
       ASSERT_EQ(taken(), (expected.capture_found ? expected : Listed{{}, 0, 0, 0})) << "list_further_jumps";
     }
     // Appending piece by piece, the way a scan builds its list: a jump
     // discards the steps listed before it, later steps are not listed.
     for (int16_t captures_only = 0; captures_only <= 1; ++captures_only) {
-      start_list(captures_only, 40);
+      start_list(captures_only);
       for (int n = geometry.playable_count; n >= 1; --n)
         if (position.board[sq(n)] & position.side_to_move) reference_scan::add_piece_moves(sq(n));
       const Listed expected = taken();
-      const int16_t visited = moves.pieces_to_visit;
-      start_list(captures_only, 40);
+      start_list(captures_only);
       for (int n = geometry.playable_count; n >= 1; --n)
         if (position.board[sq(n)] & position.side_to_move) add_piece_moves(sq(n));
       ASSERT_EQ(taken(), expected) << "add_piece_moves, captures only " << captures_only;
-      ASSERT_EQ(moves.pieces_to_visit, visited);
     }
   });
 }
@@ -163,7 +158,7 @@ TEST_F(GeneratorReference, PieceQueriesMatch) {
 TEST_F(GeneratorReference, CaptureValuesAndPrecedenceMatch) {
   int walked = 0;
   on_every_board(60, [&] {
-    start_list(0, -1);
+    start_list(0);
     generate_moves();
     if (!moves.capture_found) return;
     ++walked;
@@ -216,7 +211,6 @@ struct ReferenceCount {
 
   static uint64_t node(int depth) {
     moves.capture_found = 0;
-    moves.pieces_to_visit = -1;
     reference_scan::generate_moves();
     if (moves.capture_found) keep_best();
     return listed(depth);
@@ -230,18 +224,14 @@ struct ReferenceCount {
     return total;
   }
 
+  // The step made as the search and perft make it; the rest reads the board.
   static uint64_t move(Square from, int16_t step, bool jump, int depth) {
-    int16_t* board = position.board;
-    const Square to = Square(from + step), middle = Square(from + step / 2);
-    const int16_t mover = board[from], taken_piece = jump ? board[middle] : EMPTY;
-    const bool crowned = geometry.crown_row[to] == 1 && !(mover & KING_BIT);
-    board[from] = EMPTY;
-    if (jump) board[middle] = EMPTY;
-    board[to] = crowned ? int16_t(mover | KING_BIT) : mover;
+    const MadeStep made = make_step(from, step, jump);
+    const Square to = made.to;
     const int16_t parent = open_nested_list(false);
     uint64_t total = 0;
     bool more = false;
-    if (jump && !crowned) {
+    if (jump && !made.crowned) {
       moves.capture_found = 0;
       moves.move_count = 0;
       reference_scan::add_piece_moves(to);
@@ -261,9 +251,7 @@ struct ReferenceCount {
       }
     }
     close_nested_list(parent, false);
-    board[to] = EMPTY;
-    board[from] = mover;
-    if (jump) board[middle] = taken_piece;
+    take_back_step(made);
     return total;
   }
 };

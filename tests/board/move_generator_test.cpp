@@ -16,7 +16,6 @@ std::vector<std::pair<Square, int16_t>> entries() {
 void generate_all() {
   reset_move_lists();
   moves.capture_found = 0;
-  moves.pieces_to_visit = -1;
   generate_moves();
 }
 
@@ -164,14 +163,7 @@ TEST_F(Generator, AgreesWithAReferenceOnRandomPositions) {
 
       reset_move_lists();
       moves.capture_found = 0;
-      moves.pieces_to_visit = pieces_of(position.side_to_move);
-      generate_moves();
-      EXPECT_EQ(entries(), actual) << "the early end changed the list";
-
-      reset_move_lists();
-      moves.capture_found = 0;
-      moves.pieces_to_visit = -1;
-      EXPECT_EQ(count_moves(), int16_t(actual.size()));
+          EXPECT_EQ(count_moves(), int16_t(actual.size()));
       EXPECT_EQ(moves.capture_found, found);
       if (found)
         EXPECT_EQ(entries(), actual) << "count_moves lists the captures";

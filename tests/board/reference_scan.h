@@ -25,13 +25,12 @@ struct Lister {
   Lister()
       : board(position.board), from_list(moves.move_from), step_list(moves.move_step),
         order_list(moves.move_order), count(moves.move_count), captures(moves.capture_found),
-        visit(moves.pieces_to_visit), lower_left(geometry.dir_lower_left), lower_right(geometry.dir_lower_right),
+        visit(pieces_of(position.side_to_move)), lower_left(geometry.dir_lower_left), lower_right(geometry.dir_lower_right),
         higher_left(geometry.dir_higher_left), higher_right(geometry.dir_higher_right) {}
 
   void commit() const {
     moves.move_count = int16_t(count);
     moves.capture_found = int16_t(captures);
-    moves.pieces_to_visit = int16_t(visit);
   }
 
   void append(Square from, int step) {

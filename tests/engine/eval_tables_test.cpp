@@ -25,9 +25,9 @@ TEST_F(EvalTablesTest, MaterialAndKingValues) {
 TEST_F(EvalTablesTest, PhaseTurnsTheMenTablesAtSixteenPieces) {
   struct Case { const char* position; int16_t phase; int16_t white_man; int16_t black_man; };
   const Case cases[] = {
-      {"W:21,22,23,24,25,26,27,28,29,30,31,32:B1,2,3,4,5,6,7,8,9,10,11,12", 100, 12, 5},
-      {"W:24,25,26,27,28,29,30,31,32:B1,2,3,4,5,6,7,8", 70, 12, 5},  // 17 pieces
-      {"W:25,26,27,28,29,30,31,32:B1,2,3,4,5,6,7,8", 66, 6, 12},     // 16 pieces
+      {"W:W21,22,23,24,25,26,27,28,29,30,31,32:B1,2,3,4,5,6,7,8,9,10,11,12", 100, 12, 5},
+      {"W:W24,25,26,27,28,29,30,31,32:B1,2,3,4,5,6,7,8", 70, 12, 5},  // 17 pieces
+      {"W:W25,26,27,28,29,30,31,32:B1,2,3,4,5,6,7,8", 66, 6, 12},     // 16 pieces
   };
   const Square s = square_at(3, 3);
   for (const Case& c : cases) {
@@ -103,7 +103,7 @@ TEST_F(EvalTablesTest, KingRingsAndStandardBoardKingSquares) {
 
 TEST_F(EvalTablesTest, LeadingSideKingsWantToBeNearTheOtherSide) {
   // White leads; squares near the Black man give White's king 5 more.
-  lay_out("W:K22,23:B14");
+  lay_out("W:WK22,23:B14");
   build_tables();
   const EvalTables& t = eval_tables;
   const Square near = square_at(4, 4);  // diagonal neighbour of 14 (5, 5)

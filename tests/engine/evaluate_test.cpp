@@ -11,17 +11,17 @@ class EvaluateTest : public EngineTest {};
 TEST_F(EvaluateTest, ScoresPositions) {
   struct Case { const char* position; GameType type; int16_t expected; const char* why; };
   const Case cases[] = {
-      {"W:K26:B13,14,15,18", NORMAL, 118 - 448 + 70, "a king outside the double corners"},
-      {"W:K29:B13,14,15,18", NORMAL, 118 - 448 + 70 + 21, "a king in a double corner"},
-      {"W:K29,K8:B13,14,15,18", NORMAL, 232 - 448 + 110 + 42, "two kings in both double corners"},
-      {"W:K29:B13,14,15,18,25", NORMAL, 118 - 550 + 70, "the pair's other square taken"},
-      {"W:22,23,24,28:B:K4,11", NORMAL, 448 - 232 - 70 - 21, "a Black king in a double corner"},
-      {"W:9:B2,4", NORMAL, 118 - 232 - 20 - 16, "Black's back corner men, one attacked"},
-      {"W:29,31,27,30:B18", NORMAL, 448 - 118 + 16 + 12, "White's back corner formation"},
-      {"W:K23:B24", NORMAL, 118 - 118 + 70 + 18, "a man trapped at the side"},
-      {"W:K23,32:B24", NORMAL, 232 - 118 + 70, "the trap guarded from the back row"},
-      {"W:K26:B13,14,15,18", KAMIKAZI, -(118 - 448 + 70) - 300, "suicide: reversed, White down to one piece"},
-      {"W:22,23:B13,14,15,18", KAMIKAZI, -(232 - 448), "suicide: reversed"},
+      {"W:WK26:B13,14,15,18", NORMAL, 118 - 448 + 70, "a king outside the double corners"},
+      {"W:WK29:B13,14,15,18", NORMAL, 118 - 448 + 70 + 21, "a king in a double corner"},
+      {"W:WK29,K8:B13,14,15,18", NORMAL, 232 - 448 + 110 + 42, "two kings in both double corners"},
+      {"W:WK29:B13,14,15,18,25", NORMAL, 118 - 550 + 70, "the pair's other square taken"},
+      {"W:W22,23,24,28:BK4,11", NORMAL, 448 - 232 - 70 - 21, "a Black king in a double corner"},
+      {"W:W9:B2,4", NORMAL, 118 - 232 - 20 - 16, "Black's back corner men, one attacked"},
+      {"W:W29,31,27,30:B18", NORMAL, 448 - 118 + 16 + 12, "White's back corner formation"},
+      {"W:WK23:B24", NORMAL, 118 - 118 + 70 + 18, "a man trapped at the side"},
+      {"W:WK23,32:B24", NORMAL, 232 - 118 + 70, "the trap guarded from the back row"},
+      {"W:WK26:B13,14,15,18", KAMIKAZI, -(118 - 448 + 70) - 300, "suicide: reversed, White down to one piece"},
+      {"W:W22,23:B13,14,15,18", KAMIKAZI, -(232 - 448), "suicide: reversed"},
   };
   for (const Case& c : cases) {
     start_variant(8, 8, 1, 12, c.type);
@@ -31,7 +31,7 @@ TEST_F(EvaluateTest, ScoresPositions) {
 }
 
 TEST_F(EvaluateTest, SuicideGameNegatesTheNormalScore) {
-  const char* position = "W:22,23,28:B5,7,13";
+  const char* position = "W:W22,23,28:B5,7,13";
   lay_out(position);
   build_tables();
   search.positional_score = 7;
@@ -47,7 +47,7 @@ TEST_F(EvaluateTest, SuicideGameNegatesTheNormalScore) {
 // With kings on both sides e - (e >> 2) keeps three quarters, rounding
 // towards plus infinity for negative scores.
 TEST_F(EvaluateTest, DampingWithKingsOnBothSides) {
-  lay_out("W:K19:B:K14");
+  lay_out("W:WK19:BK14");
   build_tables();
   struct Case { int16_t positional; int16_t expected; };
   const Case cases[] = {{-1, 0}, {5, 4}, {-5, -3}, {0, 0}, {8, 6}, {-8, -6}};
@@ -56,14 +56,14 @@ TEST_F(EvaluateTest, DampingWithKingsOnBothSides) {
     EXPECT_EQ(evaluate(), c.expected) << c.positional;
   }
   // With a king on one side only there is no damping.
-  lay_out("W:K19:B14");
+  lay_out("W:WK19:B14");
   build_tables();
   search.positional_score = -5;
   EXPECT_EQ(evaluate(), 118 + 70 - 118 - 5);
 }
 
 TEST_F(EvaluateTest, CountsPositionsAndRecordsTheDeepestPly) {
-  lay_out("W:22:B11");
+  lay_out("W:W22:B11");
   build_tables();
   moves.ply = 7;
   evaluate();

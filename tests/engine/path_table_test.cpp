@@ -93,8 +93,7 @@ TEST_F(PathTableTest, ProbeMarksTheRememberedMoves) {
     position.side_to_move = side;
     reset_move_lists();
     moves.capture_found = 0;
-    moves.pieces_to_visit = -1;
-    generate_moves();
+      generate_moves();
     ASSERT_EQ(moves.move_count, 7);
     const auto key = [](int j) { return uint8_t(move_key(moves.move_from[j], moves.move_step[j])); };
     clear_path_table();
