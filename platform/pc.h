@@ -65,6 +65,15 @@ uint8_t port_in(uint16_t port);
 
 inline constexpr double TICKS_PER_SECOND = 1193180.0 / 65536.0;
 
+// The program's own whole seconds: it counts 18.2 ticks a second (182 in ten)
+// and rounds toward zero, in both directions.
+inline constexpr int32_t TICKS_PER_TEN_SECONDS = 182;
+constexpr int32_t ticks_to_seconds(int32_t ticks) { return ticks * 10 / TICKS_PER_TEN_SECONDS; }
+constexpr int32_t seconds_to_ticks(int32_t seconds) { return seconds * TICKS_PER_TEN_SECONDS / 10; }
+constexpr int32_t tenths_to_ticks(int32_t tenths) { return tenths * TICKS_PER_TEN_SECONDS / 100; }
+static_assert(ticks_to_seconds(182) == 10 && ticks_to_seconds(181) == 9 && seconds_to_ticks(1) == 18 &&
+              tenths_to_ticks(10) == 18 && tenths_to_ticks(100) == 182);
+
 // The BIOS tick count. It starts at 0 with the program and never restarts.
 uint32_t read_ticks();
 
