@@ -23,7 +23,7 @@ void Machine::reset(const MachineConfig& config) {
   input_.reset();
   mouse_.reset(config.mouse_installed);
   far_memory_.reset(config.free_far_memory);
-  pacing_.reset(config.host);
+  pacing_.reset();
   poll_hook_ = nullptr;
   in_hook_ = false;
 
@@ -174,6 +174,11 @@ uint8_t* Machine::api_far_alloc(uint32_t bytes) {
 
 void Machine::request_stop() {
   input_.raise([&] { stop_.store(true); });
+}
+
+void Machine::end_program(int status) {
+  if (host_.end_program) host_.end_program(status);
+  throw ProgramExit{status};
 }
 
 int run_program(int (*entry)()) {

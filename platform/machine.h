@@ -41,8 +41,6 @@ struct MachineConfig {
   // Finished tones the machine keeps for tone_log(), newest ones only; 0
   // keeps none (a window that only plays them).
   uint32_t tones_kept = 4096;
-  // Filled by a host whose one thread the program shares (a browser page).
-  SingleThreadHost host;
 };
 
 // The program was stopped from outside (window closed, script finished).
@@ -57,6 +55,16 @@ class Machine {
   // Starts a fresh machine: text mode 3, empty queues, clock at 0.
   void reset(const MachineConfig& config);
   const MachineConfig& config() const { return config_; }
+
+  // A host whose one thread the program shares (a browser page) fills this
+  // once, before the first reset; resets keep it.
+  void set_single_thread_host(const SingleThreadHost& host) {
+    host_ = host;
+    pacing_.set_host(host);
+  }
+  // Ends the program with a status (pc::exit_program): the host ends it, or
+  // ProgramExit is thrown to run_program.
+  [[noreturn]] void end_program(int status);
 
   // ---- clock ----
   int64_t now_us() { return clock_.now_us(); }        // microseconds since reset
@@ -153,6 +161,7 @@ class Machine {
   }
 
   MachineConfig config_;
+  SingleThreadHost host_;
   std::atomic<bool> stop_{false};
   Clock clock_;
   InputSignal input_;

@@ -26,8 +26,7 @@ constexpr int64_t SCRIPT_MOMENT_US = 1;
 
 } // namespace
 
-void Pacing::reset(const SingleThreadHost& host) {
-  host_ = host;
+void Pacing::reset() {
   tight_polls_ = 0;
   last_poll_real_ns_ = 0;
   script_tick_edge_us_ = script_status_edge_us_ = script_input_edge_us_ = 0;

@@ -25,13 +25,17 @@ struct SingleThreadHost {
   // Lets the host run for `ms` milliseconds or until input arrives;
   // `to_the_moment`: the wait is for a short signal (the retrace).
   void (*rest)(double ms, bool to_the_moment) = nullptr;
+  // Ends the program and never returns: the host has no process to end.
+  void (*end_program)(int status) = nullptr;
 };
 
 class Pacing {
  public:
   Pacing(Clock& clock, const VideoCard& video, InputSignal& input, const std::atomic<bool>& stop)
       : clock_(clock), video_(video), input_(input), stop_(stop) {}
-  void reset(const SingleThreadHost& host);
+  void reset();
+  // Kept across resets: the host stays the same for the whole process.
+  void set_host(const SingleThreadHost& host) { host_ = host; }
 
   // Before each poll's hook: the host's turn, if due.
   void before_poll() {

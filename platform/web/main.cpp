@@ -205,9 +205,9 @@ EMSCRIPTEN_KEEPALIVE int web_test_sounding_chunks() { return int(face.sounding_c
 }  // extern "C"
 
 int main() {
+  pc::machine().set_single_thread_host({pc::web::yield_if_due, pc::web::rest, pc::web::end_program});
   pc::MachineConfig config;
   config.clock = pc::ClockKind::Real;
-  config.host = {pc::web::yield_if_due, pc::web::rest};
   pc::machine().reset(config);
   // The program runs here to its end; every wait inside it lets the page run.
   pc::web::end_program(pc::program_entry());
