@@ -81,7 +81,7 @@ uint32_t read_ticks();
 
 // Returns false when no key is waiting. Otherwise stores the next byte of the
 // input queue in `ch`: a character, or 0 for an extended key whose scan code
-// is the byte that the next call returns.
+// is the byte that the next call returns (platform/key_codes.h names them).
 bool console_input(uint8_t& ch);
 
 // ---- mouse driver ---------------------------------------------------------
