@@ -6,22 +6,10 @@
 #include <cstdint>
 
 // One poll of the keyboard: 0 none, 1 to 255 a character, -1 an extended key
-// whose scan code the next poll returns.
+// whose scan code the next poll returns (the codes: platform/key_codes.h).
 using KeyCode = int16_t;
 // Timer ticks, 1,193,180 / 65,536 = 18.2065 a second.
 using Ticks = int32_t;
-
-// Scan codes of the extended keys the program reads (second poll after -1).
-inline constexpr KeyCode KEY_F1 = 59;
-inline constexpr KeyCode KEY_F10 = 68;
-inline constexpr KeyCode KEY_HOME = 71;
-inline constexpr KeyCode KEY_UP = 72;
-inline constexpr KeyCode KEY_PGUP = 73;
-inline constexpr KeyCode KEY_LEFT = 75;
-inline constexpr KeyCode KEY_RIGHT = 77;
-inline constexpr KeyCode KEY_END = 79;
-inline constexpr KeyCode KEY_DOWN = 80;
-inline constexpr KeyCode KEY_PGDN = 81;
 
 struct Devices {
   int16_t retrace_available = 1; // 0 once detect_retrace found no retrace signal

@@ -11,6 +11,8 @@
 #include "engine/path_table.h"
 #include "engine/search.h"
 #include "engine/search_state.h"
+#include "platform/key_codes.h"
+#include "platform/pc.h"
 
 void prepare_search() {
   SearchState& st = search;
@@ -81,7 +83,7 @@ bool take_book_move() {
   st.killer_step[1] = int16_t(t - f);
   st.best_score[1] = 0;
   if (is_legal_move(f, t) != 0) {
-    if (poll_key() == KEY_ESC) st.abort_state = ABORT_BY_USER;
+    if (poll_key() == keys::ESC) st.abort_state = ABORT_BY_USER;
     return true;
   }
   play_sweep();
@@ -94,7 +96,7 @@ void give_up_after_escape() {
   position.side_to_move = opponent(position.side_to_move);
   play_random_tones();
   // Pending ESC keys are dropped; the first other key, or none, ends the wait.
-  while (poll_key() == KEY_ESC) {
+  while (poll_key() == keys::ESC) {
   }
 }
 
@@ -145,7 +147,7 @@ void computer_move() {
       return;
     }
     tc.search_start = read_ticks() - tc.search_start;
-    const int32_t seconds = tc.search_start * 10 / 182;
+    const int32_t seconds = pc::ticks_to_seconds(tc.search_start);
     session.thinking_seconds += seconds;
     const Square f = st.killer_from[1];
     const Square t = Square(f + st.killer_step[1]);

@@ -6,10 +6,10 @@
 #include "engine/engine_settings.h"
 #include "engine/search.h"
 #include "engine/search_state.h"
+#include "platform/key_codes.h"
+#include "platform/pc.h"
 
 namespace {
-
-int32_t whole_seconds(Ticks ticks) { return ticks * 10 / 182; }
 
 // The step to the next IQ level grows the less of the budget was used.
 int16_t iq_step(int16_t percent) {
@@ -23,7 +23,7 @@ int16_t iq_step(int16_t percent) {
 
 void show_progress(const TimeControl& tc, int16_t iq) {
   panel_line_value("IQ:", iq, 15);
-  panel_line_value("Sec : ", int16_t(whole_seconds(tc.elapsed_ticks)), 7);
+  panel_line_value("Sec : ", int16_t(pc::ticks_to_seconds(tc.elapsed_ticks)), 7);
 }
 
 } // namespace
@@ -113,14 +113,14 @@ void after_root_move(int16_t i) {
   TimeControl& tc = time_control;
   tc.elapsed_ticks = read_ticks() - tc.search_start;
   tc.last_key = poll_key();
-  if (tc.last_key == KEY_ESC) {
+  if (tc.last_key == keys::ESC) {
     st.killer_from[1] = -1;
     st.abort_state = ABORT_BY_USER;
   }
   const int16_t root_count = st.frame[1].move_count;
   if (tc.elapsed_ticks > 17 || i == 1 || i == root_count) {
     panel_text("Sec : ", 7);
-    put_long(whole_seconds(tc.elapsed_ticks));
+    put_long(pc::ticks_to_seconds(tc.elapsed_ticks));
     put_text("    ");
     panel_text("Pos :", 8);
     put_long(int32_t(st.positions_evaluated));
@@ -155,7 +155,7 @@ void after_root_move(int16_t i) {
     if (drop > 25) drop = 25;
     if ((drop + 18) * tc.time_unit < tc.elapsed_ticks) st.abort_state = ABORT_BY_TIME;
   }
-  if (tc.time_budget != 0 && tc.last_key == KEY_CTRL_F) st.abort_state = ABORT_BY_TIME;
+  if (tc.time_budget != 0 && tc.last_key == keys::CTRL_F) st.abort_state = ABORT_BY_TIME;
 }
 
 void display_best_line() {

@@ -21,9 +21,6 @@ struct TimeControl {
 
 extern TimeControl time_control;
 
-inline constexpr KeyCode KEY_ESC = 27;
-inline constexpr KeyCode KEY_CTRL_F = 6;
-
 // Sets time_unit and time_budget for the coming computer move.
 void compute_time_budget();
 // Runs the root's move loop with a growing iq_level.

@@ -6,8 +6,11 @@
 
 #include <cstdint>
 
+// The program's one block of far memory, which holds the table.
+inline constexpr uint32_t FAR_BLOCK_BYTES = 64000;
 inline constexpr int32_t PATH_TABLE_OFFSET = 31000;
 inline constexpr int32_t PATH_TABLE_BYTES = 30000;
+static_assert(PATH_TABLE_OFFSET + PATH_TABLE_BYTES <= int32_t(FAR_BLOCK_BYTES));
 inline constexpr int16_t MAX_PROBED_MOVES = 69;
 inline constexpr int16_t MAX_HASH_DEPTH = 6;  // the path value stays within 32 bits
 

@@ -16,10 +16,10 @@
 #include "engine/engine_settings.h"
 #include "engine/iterative_deepening.h"
 #include "game/commands.h"
-#include "game/keys.h"
 #include "game/menu.h"
 #include "game/move_entry.h"
 #include "game/undo.h"
+#include "platform/key_codes.h"
 #include "screens/help.h"
 
 const char COMMAND_KEYS[] =

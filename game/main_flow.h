@@ -5,8 +5,9 @@
 
 #include <cstdint>
 
-inline constexpr uint32_t MIN_FREE_FAR = 63000;   // fewer free bytes refuse the start
-inline constexpr uint32_t FAR_BLOCK_BYTES = 64000;
+// Fewer free bytes refuse the start; the far block is FAR_BLOCK_BYTES
+// (engine/path_table.h).
+inline constexpr uint32_t MIN_FREE_FAR = 63000;
 
 struct FarMemory {
   uint8_t* far_block = nullptr;  // kept for the whole run; the path table lies in it

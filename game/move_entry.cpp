@@ -10,8 +10,8 @@
 #include "display/mouse.h"
 #include "display/text.h"
 #include "display/video.h"
-#include "game/keys.h"
 #include "game/menu.h"
+#include "platform/key_codes.h"
 
 const char DIRECTION_KEYS[] = "12346789OPQKMGHI";
 

@@ -7,7 +7,7 @@
 #include "display/sprites.h"
 #include "display/text.h"
 #include "display/video.h"
-#include "game/keys.h"
+#include "platform/key_codes.h"
 #include "screens/coded_text.h"
 #include "screens/help.h"
 #include "screens/page_texts.h"

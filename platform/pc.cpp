@@ -3,9 +3,6 @@
 
 #include "platform/font.h"
 #include "platform/machine.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/web/host.h"
-#endif
 
 namespace pc {
 
@@ -31,12 +28,6 @@ void mouse_hide() { machine().api_mouse_hide(); }
 int mouse_state(int& x, int& y) { return machine().api_mouse_state(x, y); }
 uint32_t far_free() { return machine().api_far_free(); }
 uint8_t* far_alloc(uint32_t bytes) { return machine().api_far_alloc(bytes); }
-void exit_program(int status) {
-#ifdef __EMSCRIPTEN__
-  web::end_program(status);  // a page has no process to end
-#else
-  throw ProgramExit{status};
-#endif
-}
+void exit_program(int status) { machine().end_program(status); }
 
 } // namespace pc

@@ -65,6 +65,15 @@ uint8_t port_in(uint16_t port);
 
 inline constexpr double TICKS_PER_SECOND = 1193180.0 / 65536.0;
 
+// The program's own whole seconds: it counts 18.2 ticks a second (182 in ten)
+// and rounds toward zero, in both directions.
+inline constexpr int32_t TICKS_PER_TEN_SECONDS = 182;
+constexpr int32_t ticks_to_seconds(int32_t ticks) { return ticks * 10 / TICKS_PER_TEN_SECONDS; }
+constexpr int32_t seconds_to_ticks(int32_t seconds) { return seconds * TICKS_PER_TEN_SECONDS / 10; }
+constexpr int32_t tenths_to_ticks(int32_t tenths) { return tenths * TICKS_PER_TEN_SECONDS / 100; }
+static_assert(ticks_to_seconds(182) == 10 && ticks_to_seconds(181) == 9 && seconds_to_ticks(1) == 18 &&
+              tenths_to_ticks(10) == 18 && tenths_to_ticks(100) == 182);
+
 // The BIOS tick count. It starts at 0 with the program and never restarts.
 uint32_t read_ticks();
 
@@ -72,7 +81,7 @@ uint32_t read_ticks();
 
 // Returns false when no key is waiting. Otherwise stores the next byte of the
 // input queue in `ch`: a character, or 0 for an extended key whose scan code
-// is the byte that the next call returns.
+// is the byte that the next call returns (platform/key_codes.h names them).
 bool console_input(uint8_t& ch);
 
 // ---- mouse driver ---------------------------------------------------------

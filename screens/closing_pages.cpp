@@ -6,6 +6,7 @@
 #include "display/mouse.h"
 #include "display/text.h"
 #include "display/video.h"
+#include "platform/key_codes.h"
 #include "platform/pc.h"
 #include "screens/coded_text.h"
 #include "screens/page_texts.h"
@@ -28,11 +29,11 @@ void move_cursor(KeyCode key) {
   int16_t column, row;
   read_cursor(column, row);
   switch (key) {
-    case -KEY_LEFT: set_cursor(int16_t(column - 1), row); break;
-    case -KEY_RIGHT: set_cursor(int16_t(column + 1), row); break;
-    case -KEY_UP: set_cursor(column, int16_t(row - 1)); break;
+    case -keys::LEFT: set_cursor(int16_t(column - 1), row); break;
+    case -keys::RIGHT: set_cursor(int16_t(column + 1), row); break;
+    case -keys::UP: set_cursor(column, int16_t(row - 1)); break;
     // Below the last row the cursor would vanish and the typing with it.
-    case -KEY_DOWN:
+    case -keys::DOWN:
       if (row < TEXT_ROWS) set_cursor(column, int16_t(row + 1));
       break;
     default: break;
@@ -64,7 +65,7 @@ int16_t show_offer_page() {
   wait_buttons_up();
   for (;;) {
     session.last_key = poll_key();
-    if (session.last_key == 27) return 1;
+    if (session.last_key == keys::ESC) return 1;
     if (session.last_key == ' ') return 0;
     if (mouse_buttons() == MOUSE_LEFT) return 0;
   }
@@ -83,15 +84,15 @@ int16_t free_typing_page() {
     if (key == '!') return 1;
     // The carriage return after a line feed, and the final step back after
     // rubbing out, are the key's own character written below.
-    if (key == 13) put_char('\n');
-    if (key == 8) {
+    if (key == keys::ENTER) put_char('\n');
+    if (key == keys::BACKSPACE) {
       put_char(8);
       put_char(' ');
     }
     if (key < 0) move_cursor(key);
     // In text mode the cell keeps its yellow attribute.
     if (key > 0) put_char(uint8_t(key));
-    if (key == 27) return 0;
+    if (key == keys::ESC) return 0;
   }
 }
 

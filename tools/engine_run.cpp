@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr uint32_t FAR_BLOCK_BYTES = 64000;
-
 struct NamedSetting {
   const char* name;
   int16_t EngineSettings::*field;

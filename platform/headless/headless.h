@@ -15,7 +15,7 @@ namespace pc {
 struct HeadlessOptions {
   std::string out_dir = ".";
   ClockKind clock = ClockKind::Script;
-  uint32_t free_memory = 512 * 1024;
+  uint32_t free_memory = DEFAULT_FREE_FAR_MEMORY;
   bool mouse = true;
   bool retrace = true;
 };

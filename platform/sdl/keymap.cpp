@@ -3,29 +3,26 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/key_codes.h"
 
 namespace pc {
 
 namespace {
 
-// Scan codes of the PC's extended keys.
-constexpr uint8_t PC_F1 = 59, PC_HOME = 71, PC_UP = 72, PC_PGUP = 73, PC_LEFT = 75, PC_CENTRE = 76,
-                  PC_RIGHT = 77, PC_END = 79, PC_DOWN = 80, PC_PGDN = 81, PC_INS = 82, PC_DEL = 83;
-
 // The keypad's keys with NumLock off, and the separate cursor block.
 int navigation_scan(SDL_Scancode scan) {
   switch (scan) {
-    case SDL_SCANCODE_KP_7: case SDL_SCANCODE_HOME: return PC_HOME;
-    case SDL_SCANCODE_KP_8: case SDL_SCANCODE_UP: return PC_UP;
-    case SDL_SCANCODE_KP_9: case SDL_SCANCODE_PAGEUP: return PC_PGUP;
-    case SDL_SCANCODE_KP_4: case SDL_SCANCODE_LEFT: return PC_LEFT;
-    case SDL_SCANCODE_KP_5: return PC_CENTRE;
-    case SDL_SCANCODE_KP_6: case SDL_SCANCODE_RIGHT: return PC_RIGHT;
-    case SDL_SCANCODE_KP_1: case SDL_SCANCODE_END: return PC_END;
-    case SDL_SCANCODE_KP_2: case SDL_SCANCODE_DOWN: return PC_DOWN;
-    case SDL_SCANCODE_KP_3: case SDL_SCANCODE_PAGEDOWN: return PC_PGDN;
-    case SDL_SCANCODE_KP_0: case SDL_SCANCODE_INSERT: return PC_INS;
-    case SDL_SCANCODE_KP_PERIOD: case SDL_SCANCODE_DELETE: return PC_DEL;
+    case SDL_SCANCODE_KP_7: case SDL_SCANCODE_HOME: return keys::HOME;
+    case SDL_SCANCODE_KP_8: case SDL_SCANCODE_UP: return keys::UP;
+    case SDL_SCANCODE_KP_9: case SDL_SCANCODE_PAGEUP: return keys::PGUP;
+    case SDL_SCANCODE_KP_4: case SDL_SCANCODE_LEFT: return keys::LEFT;
+    case SDL_SCANCODE_KP_5: return keys::CENTRE;
+    case SDL_SCANCODE_KP_6: case SDL_SCANCODE_RIGHT: return keys::RIGHT;
+    case SDL_SCANCODE_KP_1: case SDL_SCANCODE_END: return keys::END;
+    case SDL_SCANCODE_KP_2: case SDL_SCANCODE_DOWN: return keys::DOWN;
+    case SDL_SCANCODE_KP_3: case SDL_SCANCODE_PAGEDOWN: return keys::PGDN;
+    case SDL_SCANCODE_KP_0: case SDL_SCANCODE_INSERT: return keys::INS;
+    case SDL_SCANCODE_KP_PERIOD: case SDL_SCANCODE_DELETE: return keys::DEL;
     default: return 0;
   }
 }
@@ -49,14 +46,14 @@ bool key_types_text(SDL_Keycode key, SDL_Scancode scan, uint16_t mod) {
 int map_key_down(SDL_Keycode key, SDL_Scancode scan, uint16_t mod, PcKey* out) {
   if (key_types_text(key, scan, mod)) return 0;
   switch (scan) {
-    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: *out = {13, 0}; return 1;
-    case SDL_SCANCODE_ESCAPE: *out = {27, 0}; return 1;
-    case SDL_SCANCODE_BACKSPACE: *out = {8, 0}; return 1;
-    case SDL_SCANCODE_TAB: *out = {9, 0}; return 1;
+    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: *out = {keys::ENTER, 0}; return 1;
+    case SDL_SCANCODE_ESCAPE: *out = {keys::ESC, 0}; return 1;
+    case SDL_SCANCODE_BACKSPACE: *out = {keys::BACKSPACE, 0}; return 1;
+    case SDL_SCANCODE_TAB: *out = {keys::TAB, 0}; return 1;
     default: break;
   }
   if (scan >= SDL_SCANCODE_F1 && scan <= SDL_SCANCODE_F10 && !(mod & (KMOD_CTRL | KMOD_ALT | KMOD_SHIFT))) {
-    *out = {0, uint8_t(PC_F1 + (scan - SDL_SCANCODE_F1))};
+    *out = {0, uint8_t(keys::F1 + (scan - SDL_SCANCODE_F1))};
     return 1;
   }
   if (mod & KMOD_CTRL) {

@@ -3,12 +3,11 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/key_codes.h"
 
 namespace pc {
 
 namespace {
-
-constexpr uint8_t PC_F1 = 59;
 
 struct Named {
   const char* key;
@@ -19,12 +18,13 @@ struct Named {
 // the cursor block's keys (Numpad5 as "Clear"); with NumLock on they are
 // digits and type text.
 constexpr Named NAMED[] = {
-    {"Enter", {13, 0}},      {"Escape", {27, 0}},    {"Esc", {27, 0}},       {"Backspace", {8, 0}},
-    {"Tab", {9, 0}},         {"Home", {0, 71}},      {"ArrowUp", {0, 72}},   {"Up", {0, 72}},
-    {"PageUp", {0, 73}},     {"ArrowLeft", {0, 75}}, {"Left", {0, 75}},      {"Clear", {0, 76}},
-    {"ArrowRight", {0, 77}}, {"Right", {0, 77}},     {"End", {0, 79}},       {"ArrowDown", {0, 80}},
-    {"Down", {0, 80}},       {"PageDown", {0, 81}},  {"Insert", {0, 82}},    {"Delete", {0, 83}},
-    {"Del", {0, 83}},
+    {"Enter", {keys::ENTER, 0}},     {"Escape", {keys::ESC, 0}},      {"Esc", {keys::ESC, 0}},
+    {"Backspace", {keys::BACKSPACE, 0}}, {"Tab", {keys::TAB, 0}},         {"Home", {0, keys::HOME}},
+    {"ArrowUp", {0, keys::UP}},      {"Up", {0, keys::UP}},           {"PageUp", {0, keys::PGUP}},
+    {"ArrowLeft", {0, keys::LEFT}},  {"Left", {0, keys::LEFT}},       {"Clear", {0, keys::CENTRE}},
+    {"ArrowRight", {0, keys::RIGHT}}, {"Right", {0, keys::RIGHT}},     {"End", {0, keys::END}},
+    {"ArrowDown", {0, keys::DOWN}},  {"Down", {0, keys::DOWN}},       {"PageDown", {0, keys::PGDN}},
+    {"Insert", {0, keys::INS}},      {"Delete", {0, keys::DEL}},      {"Del", {0, keys::DEL}},
 };
 
 // The one code point of `s` in UTF-8, or -1 when it holds none or several.
@@ -62,7 +62,7 @@ bool map_dom_key(const DomKey& k, PcKey& out) {
     int n = 0;
     for (const char* d = digits; *d; ++d) n = (*d >= '0' && *d <= '9' && n < 100) ? n * 10 + (*d - '0') : 1000;
     if (*digits && n >= 1 && n <= 10) {
-      out = {0, uint8_t(PC_F1 + n - 1)};
+      out = {0, uint8_t(keys::F1 + n - 1)};
       return true;
     }
   }

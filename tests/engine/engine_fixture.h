@@ -21,7 +21,7 @@ class EngineTest : public BoardTest {
  protected:
   void SetUp() override {
     BoardTest::SetUp();
-    attach_path_table(pc::far_alloc(64000));
+    attach_path_table(pc::far_alloc(FAR_BLOCK_BYTES));
     engine_settings = EngineSettings{};
     time_control = TimeControl{};
     search = SearchState{};

@@ -13,7 +13,7 @@ int program() {
   return pc::program_entry();
 }
 
-RunResult run(const std::string& script, uint32_t free_memory = 512 * 1024) {
+RunResult run(const std::string& script, uint32_t free_memory = pc::DEFAULT_FREE_FAR_MEMORY) {
   pc::HeadlessOptions options;
   options.free_memory = free_memory;
   return run_script(program, script, options);
@@ -53,7 +53,7 @@ TEST(MainFlow, TheStartNeedsEnoughFarMemory) {
   struct Case {
     uint32_t free;
     bool starts;
-  } cases[] = {{512 * 1024, true}, {64000, true}, {63999, false}, {63000, false}, {62999, false}, {0, false}};
+  } cases[] = {{pc::DEFAULT_FREE_FAR_MEMORY, true}, {64000, true}, {63999, false}, {63000, false}, {62999, false}, {0, false}};
   for (const Case& c : cases) {
     RunResult r = run("wait 10\n", c.free);
     EXPECT_FALSE(ended_by_itself()) << c.free;

@@ -13,7 +13,7 @@ using pc::machine;
 class Devices : public ::testing::Test {
  protected:
   void SetUp() override { reset(); }
-  static void reset(bool mouse = true, uint32_t far = 512 * 1024) {
+  static void reset(bool mouse = true, uint32_t far = pc::DEFAULT_FREE_FAR_MEMORY) {
     pc::MachineConfig cfg;
     cfg.clock = pc::ClockKind::Script;
     cfg.mouse_installed = mouse;

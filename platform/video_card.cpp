@@ -1,12 +1,12 @@
-// Video memory, the display registers, the video services and the picture
-// that a front end shows.
+// The video card: video memory, the display registers, the video services,
+// the retrace signal and the picture that a front end shows.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "platform/font.h"
-#include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/video_card.h"
 
 namespace pc {
 
@@ -45,9 +45,9 @@ uint32_t cga_row_offset(int y) { return (y & 1) * 8192 + (y >> 1) * BYTES_PER_RO
 
 } // namespace
 
-int Machine::text_rows() const { return mode() == MODE_VGA_HI ? 30 : TEXT_ROWS; }
+int VideoCard::text_rows() const { return mode() == MODE_VGA_HI ? 30 : TEXT_ROWS; }
 
-void Machine::mode_size(int& width, int& height) const {
+void VideoCard::mode_size(int& width, int& height) const {
   width = 640;
   switch (mode()) {
     case MODE_VGA_HI: height = 480; break;
@@ -56,28 +56,43 @@ void Machine::mode_size(int& width, int& height) const {
   }
 }
 
-int64_t Machine::frame_period_us() const {
+int64_t VideoCard::frame_period_us() const {
   return mode() == MODE_TEXT ? 1'000'000 / 70 : 1'000'000 / 60;
 }
 
 // Bit 3 of the input status register: set during the vertical retrace, the
 // first twentieth of every frame.
-bool Machine::in_retrace(int64_t t_us) const {
-  if (!config_.has_retrace) return false;
+bool VideoCard::in_retrace(int64_t t_us) const {
+  if (!has_retrace_) return false;
   int64_t period = frame_period_us();
   return t_us % period < period / 20;
 }
 
-int64_t Machine::next_retrace_edge(int64_t t_us) const {
+int64_t VideoCard::next_retrace_edge(int64_t t_us) const {
   int64_t period = frame_period_us();
   int64_t start = t_us - t_us % period;
-  if (!config_.has_retrace) return t_us + period;
+  if (!has_retrace_) return t_us + period;
   return in_retrace(t_us) ? start + period / 20 : start + period;
 }
 
 // ---- modes -----------------------------------------------------------------
 
-void Machine::clear_screen() {
+void VideoCard::reset(bool has_retrace) {
+  has_retrace_ = has_retrace;
+  for (auto& b : cga_mem_) b.store(0, std::memory_order_relaxed);
+  for (auto& p : vga_planes_)
+    for (auto& b : p) b.store(0, std::memory_order_relaxed);
+  seq_index_ = gc_index_ = 0;
+  map_mask_ = 0x0F;
+  set_reset_ = enable_set_reset_ = read_map_ = 0;
+  status_read_ = last_status_bit_ = false;
+  last_status_edges_ = 0;
+  activity_ = false;
+  change_listener_ = nullptr;
+  change_signalled_.store(false);
+}
+
+void VideoCard::clear_screen() {
   if (mode() == MODE_TEXT) {
     for (int i = 0; i < BYTES_PER_ROW * TEXT_ROWS; ++i) {
       set_b800(2 * i, ' ');
@@ -91,8 +106,7 @@ void Machine::clear_screen() {
   }
 }
 
-void Machine::api_set_mode(int mode) {
-  check_stop();
+void VideoCard::set_mode(int mode) {
   if (mode != MODE_TEXT && mode != MODE_CGA_HI && mode != MODE_VGA_HI) return;
   mode_.store(mode);
   status_read_ = false;  // the retrace signal starts afresh at the new rate
@@ -112,8 +126,7 @@ void Machine::api_set_mode(int mode) {
 }
 
 
-void Machine::api_set_cursor(int row, int column) {
-  check_stop();
+void VideoCard::set_cursor(int row, int column) {
   row = std::clamp(row, 0, text_rows() - 1);
   column = std::clamp(column, 0, TEXT_COLUMNS - 1);
   // Only the text mode shows the cursor.
@@ -123,20 +136,17 @@ void Machine::api_set_cursor(int row, int column) {
   if (moved && mode() == MODE_TEXT) mark_video_change();
 }
 
-void Machine::api_get_cursor(int& row, int& column) {
-  check_stop();
+void VideoCard::get_cursor(int& row, int& column) const {
   row = cursor_row_.load();
   column = cursor_column_.load();
 }
 
-void Machine::api_set_palette_register(int reg, int value) {
-  check_stop();
+void VideoCard::set_palette_register(int reg, int value) {
   if (reg < 0 || reg > 15) return;
   if (palette_[reg].exchange(uint8_t(value & 63), std::memory_order_relaxed) != (value & 63)) mark_video_change();
 }
 
-void Machine::api_set_dac_register(int reg, int r, int g, int b) {
-  check_stop();
+void VideoCard::set_dac_register(int reg, int r, int g, int b) {
   if (reg < 0 || reg > 255) return;
   bool changed = false;
   const int rgb[3] = {r & 63, g & 63, b & 63};
@@ -146,7 +156,7 @@ void Machine::api_set_dac_register(int reg, int r, int g, int b) {
 
 // ---- teletype ----------------------------------------------------------------
 
-void Machine::draw_glyph_cell(int row, int column, uint8_t ch, uint8_t colour) {
+void VideoCard::draw_glyph_cell(int row, int column, uint8_t ch, uint8_t colour) {
   switch (mode()) {
     case MODE_TEXT:
       set_b800((row * BYTES_PER_ROW + column) * 2, ch);
@@ -167,7 +177,7 @@ void Machine::draw_glyph_cell(int row, int column, uint8_t ch, uint8_t colour) {
   }
 }
 
-void Machine::scroll_up() {
+void VideoCard::scroll_up() {
   switch (mode()) {
     case MODE_TEXT: {
       int row, column;
@@ -195,8 +205,7 @@ void Machine::scroll_up() {
   }
 }
 
-void Machine::api_teletype(uint8_t ch, uint8_t colour) {
-  check_stop();
+void VideoCard::teletype(uint8_t ch, uint8_t colour) {
   int row = cursor_row_.load();
   int column = cursor_column_.load();
   const int rows = text_rows();
@@ -230,7 +239,7 @@ void Machine::api_teletype(uint8_t ch, uint8_t colour) {
 // Write mode 0: every plane enabled in the map mask receives the byte, or,
 // where enable set/reset selects the plane, all ones or all zeros from the
 // set/reset value.
-void Machine::vga_write(uint32_t offset, uint8_t value) {
+void VideoCard::vga_write(uint32_t offset, uint8_t value) {
   for (int p = 0; p < 4; ++p) {
     if (!((map_mask_ >> p) & 1)) continue;
     uint8_t v = value;
@@ -239,7 +248,7 @@ void Machine::vga_write(uint32_t offset, uint8_t value) {
   }
 }
 
-void Machine::api_poke(uint16_t segment, uint16_t offset, uint8_t value) {
+void VideoCard::poke(uint16_t segment, uint16_t offset, uint8_t value) {
   if (segment == SEGMENT_CGA && offset < 0x8000) {
     set_b800(offset, value);
   } else if (segment == SEGMENT_VGA) {
@@ -250,8 +259,7 @@ void Machine::api_poke(uint16_t segment, uint16_t offset, uint8_t value) {
   flush_video_change();
 }
 
-uint8_t Machine::api_peek(uint16_t segment, uint16_t offset) {
-  check_stop();
+uint8_t VideoCard::peek(uint16_t segment, uint16_t offset) const {
   if (segment == SEGMENT_CGA && offset < 0x8000) return b800(offset);
   if (segment == SEGMENT_VGA) return plane(read_map_ & 3, offset);
   return 0xFF;
@@ -259,74 +267,79 @@ uint8_t Machine::api_peek(uint16_t segment, uint16_t offset) {
 
 // ---- ports ----------------------------------------------------------------------
 
-void Machine::api_port_out(uint16_t port, uint8_t value) {
-  check_stop();
+bool VideoCard::port_out(uint16_t port, uint8_t value) {
   switch (port) {
-    case 0x3C4: seq_index_ = value; break;
+    case 0x3C4: seq_index_ = value; return true;
     case 0x3C5:
       if (seq_index_ == 2) map_mask_ = value & 0x0F;
-      break;
-    case 0x3CE: gc_index_ = value; break;
+      return true;
+    case 0x3CE: gc_index_ = value; return true;
     case 0x3CF:
       if (gc_index_ == 0) set_reset_ = value & 0x0F;
       else if (gc_index_ == 1) enable_set_reset_ = value & 0x0F;
       else if (gc_index_ == 4) read_map_ = value & 3;
-      break;
-    case 0x43:
-      pit_command_ = value;
-      pit_low_next_ = true;
-      break;
-    case 0x42:
-      if (pit_low_next_) {
-        pit_latch_low_ = value;
-        pit_low_next_ = false;
-      } else {
-        pit_divisor_ = uint16_t(pit_latch_low_ | (value << 8));
-        pit_low_next_ = true;
-        speaker_update();
-      }
-      break;
-    case 0x61:
-      port61_ = value;
-      speaker_update();
-      break;
-    default: break;
+      return true;
+    default: return false;
   }
 }
 
-uint8_t Machine::api_port_in(uint16_t port) {
+bool VideoCard::port_in(uint16_t port, uint8_t& value) const {
   switch (port) {
-    case 0x3DA:
-      poll_point(PollKind::Retrace);
-      return read_retrace_bit(now_us()) ? 0x08 | 0x01 : 0x00;
-    case 0x3C5:
-      check_stop();
-      return seq_index_ == 2 ? map_mask_ : 0;
+    case 0x3C5: value = seq_index_ == 2 ? map_mask_ : 0; return true;
     case 0x3CF:
-      check_stop();
-      if (gc_index_ == 0) return set_reset_;
-      if (gc_index_ == 1) return enable_set_reset_;
-      if (gc_index_ == 4) return read_map_;
-      return 0;
-    case 0x61: check_stop(); return port61_;
-    default: check_stop(); return 0xFF;
+      if (gc_index_ == 0) value = set_reset_;
+      else if (gc_index_ == 1) value = enable_set_reset_;
+      else if (gc_index_ == 4) value = read_map_;
+      else value = 0;
+      return true;
+    default: return false;
   }
+}
+
+// ---- the retrace bit as the program reads it ----------------------------------
+
+// Edges of the retrace signal (starts and ends) after time 0 up to t_us, in
+// the current mode.
+int64_t VideoCard::retrace_edges_until(int64_t t_us) const {
+  const int64_t period = frame_period_us();
+  return 2 * (t_us / period) + (t_us % period >= period / 20 ? 1 : 0);
+}
+
+bool VideoCard::retrace_change_to_see(int64_t t_us) const {
+  if (!has_retrace_) return false;  // the bit never changes
+  if (!status_read_) return true;
+  return in_retrace(t_us) != last_status_bit_ || retrace_edges_until(t_us) - last_status_edges_ >= 2;
+}
+
+// A read reports the signal as it is, except that a whole retrace (or a
+// whole gap between two) that passed since the previous read, while the
+// program was held up, is reported once: a loop that polls the bit sees
+// every change, however late its reads come.
+bool VideoCard::read_retrace_bit(int64_t t_us) {
+  if (!has_retrace_) return false;
+  bool bit = in_retrace(t_us);
+  const int64_t edges = retrace_edges_until(t_us);
+  if (status_read_ && bit == last_status_bit_ && edges - last_status_edges_ >= 2) bit = !bit;
+  status_read_ = true;
+  last_status_bit_ = bit;
+  last_status_edges_ = edges;
+  return bit;
 }
 
 // ---- the picture ------------------------------------------------------------------
 
-uint32_t Machine::rgb_of_dac(int reg) const {
+uint32_t VideoCard::rgb_of_dac(int reg) const {
   return to_rgb888(dac_[reg][0].load(std::memory_order_relaxed), dac_[reg][1].load(std::memory_order_relaxed),
                    dac_[reg][2].load(std::memory_order_relaxed));
 }
 
-Frame Machine::frame(bool with_text_cursor) {
+Frame VideoCard::frame(bool with_text_cursor) {
   Frame f;
   frame_into(f, with_text_cursor);
   return f;
 }
 
-void Machine::frame_into(Frame& f, bool with_text_cursor) {
+void VideoCard::frame_into(Frame& f, bool with_text_cursor) {
   const int m = mode();
   f.mode = m;
   f.width = 640;
@@ -357,7 +370,7 @@ void Machine::frame_into(Frame& f, bool with_text_cursor) {
     f.pixels.resize(640 * f.height);
     for (int c = 0; c < 16; ++c) f.rgb[c] = text_colour_rgb(c);
     const uint8_t* glyphs = font(16);
-    bool cursor_on = with_text_cursor && (now_us() / TEXT_CURSOR_PHASE_US) % 2 == 0;
+    bool cursor_on = with_text_cursor && (clock_.now_us() / TEXT_CURSOR_PHASE_US) % 2 == 0;
     int crow = cursor_row_.load(), ccol = cursor_column_.load();
     for (int row = 0; row < TEXT_ROWS; ++row)
       for (int col = 0; col < BYTES_PER_ROW; ++col) {
@@ -374,7 +387,7 @@ void Machine::frame_into(Frame& f, bool with_text_cursor) {
   }
 }
 
-std::vector<uint8_t> Machine::text_screen() {
+std::vector<uint8_t> VideoCard::text_screen() {
   std::vector<uint8_t> out;
   out.reserve(81 * TEXT_ROWS);
   for (int row = 0; row < TEXT_ROWS; ++row) {

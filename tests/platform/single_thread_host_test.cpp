@@ -1,0 +1,83 @@
+// A host whose one thread the program shares (a browser page): its hooks take
+// the place of the machine's own sleeping and ending, and survive resets.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/machine.h"
+#include "platform/pc.h"
+
+namespace {
+
+using pc::machine;
+
+struct HostCalls {
+  int yields = 0;
+  int rests = 0;
+  int moment_rests = 0;
+  double longest_rest_ms = 0;
+};
+HostCalls calls;
+
+struct Ended {
+  int status;
+};
+
+class SingleThreadHost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    calls = {};
+    pc::SingleThreadHost host;
+    host.yield_if_due = [] { ++calls.yields; };
+    host.rest = [](double ms, bool to_the_moment) {
+      ++calls.rests;
+      if (to_the_moment) ++calls.moment_rests;
+      calls.longest_rest_ms = std::max(calls.longest_rest_ms, ms);
+    };
+    host.end_program = [](int status) { throw Ended{status}; };
+    machine().set_single_thread_host(host);
+    pc::MachineConfig cfg;
+    cfg.clock = pc::ClockKind::Real;
+    // A reset after the host filled its hooks (as the tools' runs do) keeps them.
+    machine().reset(cfg);
+  }
+  void TearDown() override {
+    machine().set_single_thread_host({});
+    machine().reset(pc::MachineConfig{});
+  }
+};
+
+TEST_F(SingleThreadHost, WaitsHandTheHostItsTurnInsteadOfSleeping) {
+  // A tight loop over the tick count: every poll offers a turn, and the rests
+  // go to the host (which returns at once, so the loop spins on).
+  for (int i = 0; i < 200; ++i) pc::read_ticks();
+  EXPECT_EQ(calls.yields, 200);
+  EXPECT_GT(calls.rests, 0);
+  EXPECT_EQ(calls.moment_rests, 0);
+  // Up to the next tick at most, since input ends the host's rest at once.
+  EXPECT_LE(calls.longest_rest_ms, 1000.0 / pc::TICKS_PER_SECOND + 1.0);
+
+  // A loop over the retrace bit rests to the moment of its next edge.
+  calls = {};
+  for (int i = 0; i < 200; ++i) pc::port_in(0x3DA);
+  EXPECT_GT(calls.moment_rests, 0);
+  EXPECT_EQ(calls.moment_rests, calls.rests);
+}
+
+TEST_F(SingleThreadHost, TheHostEndsTheProgram) {
+  try {
+    pc::exit_program(7);
+    FAIL() << "exit_program returned";
+  } catch (const Ended& e) {
+    EXPECT_EQ(e.status, 7);
+  }
+}
+
+TEST(NoSingleThreadHost, ExitProgramEndsTheRunWithItsStatus) {
+  pc::MachineConfig cfg;
+  cfg.clock = pc::ClockKind::Script;
+  machine().reset(cfg);
+  EXPECT_EQ(pc::run_program([]() -> int { pc::exit_program(5); }), 5);
+}
+
+} // namespace
