@@ -9,7 +9,7 @@
 #include "engine/path_table.h"
 #include "game/command_loop.h"
 #include "game/keys.h"
-#include "game/program_state.h"
+#include "game/game_reset.h"
 #include "game/title_screen.h"
 #include "platform/pc.h"
 #include "platform/program.h"
@@ -64,6 +64,6 @@ int main_flow() {
 // Each start of the program finds the state of power-on, also when the same
 // process ran it before (a second script, a restart in the page).
 int pc::program_entry() {
-  reset_to_power_on();
+  reset_game_state();
   return main_flow();
 }

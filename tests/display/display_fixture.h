@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <string>
 
+#include "board/board_reset.h"
 #include "board/random.h"
 #include "board/variant.h"
+#include "display/display_reset.h"
 #include "display/devices.h"
 #include "display/sprites.h"
 #include "display/text.h"
@@ -22,12 +24,8 @@ inline void reset_machine(bool has_retrace = true) {
   cfg.clock = pc::ClockKind::Script;
   cfg.has_retrace = has_retrace;
   pc::machine().reset(cfg);
-  display = DisplaySettings{};
-  screen = ScreenGeometry{};
-  text = TextOutput{};
-  devices = Devices{};
-  variant = VariantSettings{};
-  reset_random();
+  reset_board_state();
+  reset_display_state();
 }
 
 // The graphics screen of a display kind with the board set for a board size.

@@ -22,7 +22,7 @@
 #include "engine/search_state.h"
 #include "game/command_loop.h"
 #include "game/main_flow.h"
-#include "game/program_state.h"
+#include "game/game_reset.h"
 #include "game/undo.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/script.h"
@@ -32,9 +32,6 @@
 #include "screens/tile_border.h"
 
 namespace game_test {
-
-// Every record the program keeps, as at power-on.
-inline void reset_program_state() { reset_to_power_on(); }
 
 // What a game needs before run_game, as the main flow leaves it after its
 // start: board display connected, mouse reset, far block and path table,
@@ -50,7 +47,7 @@ struct GameSetUp {
 inline GameSetUp set_up;
 
 inline void prepare_game_state() {
-  reset_program_state();
+  reset_game_state();
   install_board_display();
   detect_retrace();
   mouse_reset();

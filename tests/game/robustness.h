@@ -308,7 +308,7 @@ inline Report run(uint32_t seed, uint64_t events, int stall_seconds = 120, size_
     cfg.has_retrace = stream.pick(10) != 0;
     m.reset(cfg);
     stream.restart();
-    game_test::reset_program_state();
+    reset_game_state();
     // Mostly a variant as the title screen could have left it from before.
     if (stream.pick(10) < 7) {
       variant.width = int16_t(MIN_BOARD_SIDE + stream.pick(7));

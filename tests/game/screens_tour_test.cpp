@@ -9,7 +9,7 @@ namespace {
 using namespace game_test;
 
 int program() {
-  reset_program_state();
+  reset_game_state();
   return pc::program_entry();
 }
 

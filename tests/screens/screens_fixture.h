@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "board/board_reset.h"
 #include "board/game_session.h"
 #include "board/random.h"
 #include "board/variant.h"
+#include "display/display_reset.h"
 #include "display/devices.h"
 #include "display/mouse.h"
 #include "display/sprites.h"
@@ -23,6 +25,7 @@
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "screens/coded_text.h"
+#include "screens/screens_reset.h"
 #include "screens/tile_border.h"
 
 namespace screens_test {
@@ -34,17 +37,10 @@ inline void reset_all(VideoMode kind = VGA, bool mouse_driver = true) {
   cfg.clock = pc::ClockKind::Script;
   cfg.mouse_installed = mouse_driver;
   m().reset(cfg);
-  display = DisplaySettings{};
+  reset_board_state();
+  reset_display_state();
+  reset_screens_state();
   display.video_mode = kind;
-  screen = ScreenGeometry{};
-  text = TextOutput{};
-  devices = Devices{};
-  variant = VariantSettings{};
-  session = GameSession{};
-  mouse = MouseState{};
-  coded_text = CodedTextState{};
-  tile_border = TileBorder{};
-  reset_random();
   mouse_reset();
 }
 

@@ -151,7 +151,7 @@ pc::Frame headless_picture(const std::string& script) {
   EXPECT_TRUE(pc::parse_script(script, commands, error)) << error;
   pc::HeadlessOptions options;
   options.out_dir = std::filesystem::temp_directory_path().string();
-  game_test::reset_program_state();
+  reset_game_state();
   pc::run_headless(pc::program_entry, commands, options, error);
   return pc::machine().frame(false);
 }
