@@ -30,6 +30,7 @@
 #include "platform/pc.h"
 #include "screens/coded_text.h"
 #include "screens/tile_border.h"
+#include "tests/snapshots.h"
 
 namespace game_test {
 
@@ -75,12 +76,6 @@ inline int game_entry() {
   return GAME_LEFT;
 }
 
-// The script's directory for snapshots: build/snapshots/game.
-inline std::string snapshot_dir() {
-  const std::filesystem::path dir = std::filesystem::path(ZORB_SOURCE_DIR) / "build" / "snapshots" / "game";
-  std::filesystem::create_directories(dir);
-  return dir.string();
-}
 
 struct RunResult {
   int status = -1;
@@ -93,7 +88,7 @@ inline RunResult run_script(int (*entry)(), const std::string& script, pc::Headl
   std::vector<pc::ScriptCommand> commands;
   RunResult r;
   if (!pc::parse_script(script, commands, r.error)) return r;
-  options.out_dir = snapshot_dir();
+  options.out_dir = snapshot_dir("game");  // the build folder's snapshots/game
   r.status = pc::run_headless(entry, commands, options, r.error);
   return r;
 }

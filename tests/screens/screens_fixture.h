@@ -27,6 +27,7 @@
 #include "screens/coded_text.h"
 #include "screens/screens_reset.h"
 #include "screens/tile_border.h"
+#include "tests/snapshots.h"
 
 namespace screens_test {
 
@@ -215,11 +216,7 @@ inline int cell_colour(const pc::Frame& f, int column, int row) {
   return 0;
 }
 
-// Writes the picture to build/snapshots/NAME.png for looking at.
-inline bool snap(const pc::Frame& f, const std::string& name) {
-  const std::filesystem::path dir = std::filesystem::path(ZORB_SOURCE_DIR) / "build" / "snapshots";
-  std::filesystem::create_directories(dir);
-  return pc::write_png(f, (dir / (name + ".png")).string());
-}
+// Writes the picture to the build folder's snapshots/NAME.png for looking at.
+inline bool snap(const pc::Frame& f, const std::string& name) { return write_snapshot(f, name); }
 
 } // namespace screens_test

@@ -41,9 +41,7 @@ struct XServer {
 XServer xserver;
 
 std::string snapshot_path(const std::string& name) {
-  const std::filesystem::path dir = std::filesystem::path(ZORB_SOURCE_DIR) / "build" / "snapshots" / "window";
-  std::filesystem::create_directories(dir);
-  return (dir / (name + ".png")).string();
+  return (std::filesystem::path(snapshot_dir("window")) / (name + ".png")).string();
 }
 
 // Starts Xvfb on the first display number without a lock file.
