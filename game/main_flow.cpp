@@ -17,6 +17,11 @@
 #include "screens/start_page.h"
 
 FarMemory far_memory;
+MainFlowWatch main_flow_watch;
+
+static void tell(FlowStage stage) {
+  if (main_flow_watch.stage) main_flow_watch.stage(stage);
+}
 
 bool start_program() {
   install_board_display();
@@ -47,6 +52,7 @@ void closing_sequence() {
 
 int main_flow() {
   if (!start_program()) return 1;
+  tell(FlowStage::Started);
   for (;;) {
     title_screen();
     if (session.last_key == keys::CTRL_C) break;
@@ -54,7 +60,9 @@ int main_flow() {
       closing_sequence();
       return 0;
     }
+    tell(FlowStage::GameStarts);
     run_game();
+    tell(FlowStage::GameEnded);
     if (session.last_key == keys::CTRL_C) break;
   }
   set_display_mode(TEXT_MODE);
