@@ -29,3 +29,9 @@ void reset_move_lists() {
 void reset_capture_values() { place_capture_values(0); }
 
 void stop_on_list_overflow() { fatal_stop(MOVE_LIST_OVERFLOW); }
+
+void clear_move_lists() {
+  for (int i = 0; i < MOVE_REGION_SIZE; ++i) move_from_region[i] = move_step_region[i] = move_order_region[i] = 0;
+  for (int i = 0; i < CAPTURE_REGION_SIZE; ++i) capture_value_region[i] = 0;
+  moves = MoveList{move_from_region, move_step_region, move_order_region, capture_value_region};
+}

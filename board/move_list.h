@@ -38,6 +38,8 @@ extern MoveList moves;
 
 // Puts the move arrays and the capture values at the starts of their regions.
 void reset_move_lists();
+// The lists as at power-on: empty regions, the starts at their beginnings.
+void clear_move_lists();
 // Puts the capture values alone at the start of their region.
 void reset_capture_values();
 

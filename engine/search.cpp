@@ -7,6 +7,7 @@
 #include "engine/evaluate.h"
 #include "engine/iterative_deepening.h"
 #include "engine/path_table.h"
+#include "engine/scoped_setting.h"
 #include "engine/search_state.h"
 
 // Along the path the window, the effort and the positional score of a node
@@ -311,14 +312,15 @@ int16_t try_moves(NodeState n, int16_t count, int16_t capture_found, int16_t alp
 int16_t short_look_ahead(NodeState n, int16_t count, int16_t capture_found, int16_t alpha, int16_t beta) {
   SearchState& st = search;
   EngineSettings& es = engine_settings;
-  const int16_t iq = es.iq_level;
   st.shallow_mode = 1;
-  es.iq_level = int16_t(es.iq_level >> 1);
   st.cut_floor = n.p;
   st.first_move_extension = 0;
-  // Leaves every move's shallow score in its move_order.
-  try_moves(n, count, capture_found, -OPEN_WINDOW, OPEN_WINDOW, false);
-  es.iq_level = iq;
+  {
+    // The shallow pass looks half as far.
+    const ScopedSetting half_depth(es.iq_level, int16_t(es.iq_level >> 1));
+    // Leaves every move's shallow score in its move_order.
+    try_moves(n, count, capture_found, -OPEN_WINDOW, OPEN_WINDOW, false);
+  }
   if (st.abort_state) return 0;
   st.shallow_mode = 0;
   st.cut_floor = 1;

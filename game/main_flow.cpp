@@ -8,7 +8,7 @@
 #include "display/video.h"
 #include "engine/path_table.h"
 #include "game/command_loop.h"
-#include "game/program_state.h"
+#include "game/game_reset.h"
 #include "game/title_screen.h"
 #include "platform/key_codes.h"
 #include "platform/pc.h"
@@ -17,6 +17,11 @@
 #include "screens/start_page.h"
 
 FarMemory far_memory;
+MainFlowWatch main_flow_watch;
+
+static void tell(FlowStage stage) {
+  if (main_flow_watch.stage) main_flow_watch.stage(stage);
+}
 
 bool start_program() {
   install_board_display();
@@ -47,6 +52,7 @@ void closing_sequence() {
 
 int main_flow() {
   if (!start_program()) return 1;
+  tell(FlowStage::Started);
   for (;;) {
     title_screen();
     if (session.last_key == keys::CTRL_C) break;
@@ -54,7 +60,9 @@ int main_flow() {
       closing_sequence();
       return 0;
     }
+    tell(FlowStage::GameStarts);
     run_game();
+    tell(FlowStage::GameEnded);
     if (session.last_key == keys::CTRL_C) break;
   }
   set_display_mode(TEXT_MODE);
@@ -64,6 +72,6 @@ int main_flow() {
 // Each start of the program finds the state of power-on, also when the same
 // process ran it before (a second script, a restart in the page).
 int pc::program_entry() {
-  reset_to_power_on();
+  reset_game_state();
   return main_flow();
 }

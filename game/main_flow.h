@@ -23,5 +23,12 @@ bool start_program();
 // The closing pages after ESC on the selection screen, ending on the notice.
 void closing_sequence();
 
+// What the main flow tells a watcher (a test) as it goes.
+enum class FlowStage { Started, GameStarts, GameEnded };
+struct MainFlowWatch {
+  void (*stage)(FlowStage) = nullptr;  // nobody watches
+};
+extern MainFlowWatch main_flow_watch;
+
 // Start, then the selection screen and games in turn. Returns the exit status.
 int main_flow();

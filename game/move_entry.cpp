@@ -45,6 +45,12 @@ void take_back_started_capture() {
   draw_board();
 }
 
+} // namespace
+
+void forget_entry_start() { entry_start = EntryStart{}; }
+
+namespace {
+
 // The left button alone, also when it was down at an earlier read of the
 // same cycle: a short click is not lost between the reads.
 struct CycleClick {

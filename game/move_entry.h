@@ -22,6 +22,8 @@ ScreenStep direction_step(int16_t index);
 // 1 when a complete move was made, 0 when none was (nothing changed: a
 // capture left half way is taken back).
 int16_t enter_human_move();
+// The saved start of a move, as at power-on.
+void forget_entry_start();
 
 // 1: shows the listed pieces on their destinations; 0: puts them back.
 void show_destinations(int16_t flag);

@@ -4,6 +4,7 @@
 
 #include "board/board.h"
 #include "engine/computer_move.h"
+#include "engine/engine_reset.h"
 #include "engine/engine_settings.h"
 #include "engine/iterative_deepening.h"
 #include "engine/path_table.h"
@@ -52,11 +53,9 @@ void start_engine_run(bool script_clock, const std::vector<std::pair<std::string
   pc::MachineConfig config;
   config.clock = script_clock ? pc::ClockKind::Script : pc::ClockKind::Real;
   pc::machine().reset(config);
+  reset_engine_state();
   attach_path_table(pc::far_alloc(FAR_BLOCK_BYTES));
-  engine_settings = EngineSettings{};
   for (const auto& [name, value] : overrides) engine_settings.*(find_setting(name)->field) = int16_t(value);
-  time_control = TimeControl{};
-  search = SearchState{};
   reset_random();
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/board.h"
+#include "board/board_reset.h"
 #include "board/position_text.h"
 #include "platform/machine.h"
 
@@ -21,12 +22,9 @@ class BoardTest : public ::testing::Test {
     pc::MachineConfig config;
     config.clock = pc::ClockKind::Script;
     pc::machine().reset(config);
-    board_display = BoardDisplay{};
-    reset_random();
-    moves.ply = 0;
+    reset_board_state();
     start_variant(8, 8, 1, 12);
   }
-  void TearDown() override { board_display = BoardDisplay{}; }
 
  public:
   static void start_variant(int width, int height, int corner, int men, GameType type = NORMAL) {

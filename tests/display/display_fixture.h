@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <string>
 
+#include "board/board_reset.h"
 #include "board/random.h"
 #include "board/variant.h"
+#include "display/display_reset.h"
 #include "display/devices.h"
 #include "display/sprites.h"
 #include "display/text.h"
@@ -16,18 +18,15 @@
 #include "platform/headless/png.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "tests/snapshots.h"
 
 inline void reset_machine(bool has_retrace = true) {
   pc::MachineConfig cfg;
   cfg.clock = pc::ClockKind::Script;
   cfg.has_retrace = has_retrace;
   pc::machine().reset(cfg);
-  display = DisplaySettings{};
-  screen = ScreenGeometry{};
-  text = TextOutput{};
-  devices = Devices{};
-  variant = VariantSettings{};
-  reset_random();
+  reset_board_state();
+  reset_display_state();
 }
 
 // The graphics screen of a display kind with the board set for a board size.
@@ -43,12 +42,8 @@ inline void start_graphics(VideoMode kind, int16_t width = 8, int16_t height = 8
 
 inline int pixel_at(const pc::Frame& f, int x, int y) { return f.pixels[size_t(y) * size_t(f.width) + size_t(x)]; }
 
-// Writes the current picture to build/snapshots/NAME.png.
-inline bool snap(const pc::Frame& f, const std::string& name) {
-  const std::filesystem::path dir = std::filesystem::path(ZORB_SOURCE_DIR) / "build" / "snapshots";
-  std::filesystem::create_directories(dir);
-  return pc::write_png(f, (dir / (name + ".png")).string());
-}
+// Writes the current picture to the build folder's snapshots/NAME.png.
+inline bool snap(const pc::Frame& f, const std::string& name) { return write_snapshot(f, name); }
 
 // A text-mode row (from 1) as a string of its 80 characters.
 inline std::string text_row(int row) {

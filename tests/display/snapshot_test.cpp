@@ -1,5 +1,5 @@
-// Pictures of what this folder draws, written to build/snapshots/ for
-// looking at; each case also checks what the picture must show.
+// Pictures of what this folder draws, written to the build folder's
+// snapshots/ for looking at; each case also checks what the picture must show.
 #include <set>
 #include <string>
 

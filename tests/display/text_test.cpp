@@ -136,11 +136,10 @@ TEST(PutMoveText, NumbersJoinedAndPaddedToFive) {
     const char* shown;
   };
   const Case cases[] = {{9, 13, "9-13 "}, {22, 31, "22-31"}, {1, 5, "1-5  "}, {0, 0, "0-0  "}};
-  variant = VariantSettings{};
-  setup_new_game();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
-    start_text();
+    start_text();  // the board's state too: the standard game is set up after it
+    setup_new_game();
     for (int i = 0; i < 8; ++i) put_char('x');
     set_cursor(1, 1);
     text.output_count = 40;

@@ -7,6 +7,7 @@
 
 #include "board/board.h"
 #include "engine/computer_move.h"
+#include "engine/engine_reset.h"
 #include "engine/engine_settings.h"
 #include "engine/eval_tables.h"
 #include "engine/evaluate.h"
@@ -21,10 +22,8 @@ class EngineTest : public BoardTest {
  protected:
   void SetUp() override {
     BoardTest::SetUp();
+    reset_engine_state();
     attach_path_table(pc::far_alloc(FAR_BLOCK_BYTES));
-    engine_settings = EngineSettings{};
-    time_control = TimeControl{};
-    search = SearchState{};
     moves.ply = 1;
   }
 

@@ -22,7 +22,7 @@
 #include "engine/search_state.h"
 #include "game/command_loop.h"
 #include "game/main_flow.h"
-#include "game/program_state.h"
+#include "game/game_reset.h"
 #include "game/undo.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/script.h"
@@ -30,11 +30,9 @@
 #include "platform/pc.h"
 #include "screens/coded_text.h"
 #include "screens/tile_border.h"
+#include "tests/snapshots.h"
 
 namespace game_test {
-
-// Every record the program keeps, as at power-on.
-inline void reset_program_state() { reset_to_power_on(); }
 
 // What a game needs before run_game, as the main flow leaves it after its
 // start: board display connected, mouse reset, far block and path table,
@@ -50,7 +48,7 @@ struct GameSetUp {
 inline GameSetUp set_up;
 
 inline void prepare_game_state() {
-  reset_program_state();
+  reset_game_state();
   install_board_display();
   detect_retrace();
   mouse_reset();
@@ -78,12 +76,6 @@ inline int game_entry() {
   return GAME_LEFT;
 }
 
-// The script's directory for snapshots: build/snapshots/game.
-inline std::string snapshot_dir() {
-  const std::filesystem::path dir = std::filesystem::path(ZORB_SOURCE_DIR) / "build" / "snapshots" / "game";
-  std::filesystem::create_directories(dir);
-  return dir.string();
-}
 
 struct RunResult {
   int status = -1;
@@ -96,7 +88,7 @@ inline RunResult run_script(int (*entry)(), const std::string& script, pc::Headl
   std::vector<pc::ScriptCommand> commands;
   RunResult r;
   if (!pc::parse_script(script, commands, r.error)) return r;
-  options.out_dir = snapshot_dir();
+  options.out_dir = snapshot_dir("game");  // the build folder's snapshots/game
   r.status = pc::run_headless(entry, commands, options, r.error);
   return r;
 }

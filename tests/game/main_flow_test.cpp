@@ -9,7 +9,7 @@ namespace {
 using namespace game_test;
 
 int program() {
-  reset_program_state();
+  reset_game_state();
   return pc::program_entry();
 }
 
@@ -30,7 +30,7 @@ bool ended_by_itself() { return !pc::machine().stop_requested(); }
 // earlier run in the same process left: a second script is played against
 // the program as the first one was.
 TEST(MainFlow, EachStartBeginsFromThePowerOnState) {
-  reset_program_state();
+  reset_game_state();
   variant.width = 5;
   variant.game_type = KAMIKAZI;
   engine_settings.iq_level = 77;

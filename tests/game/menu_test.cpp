@@ -11,7 +11,7 @@ void fresh_vga_board(int16_t width = 8, int16_t height = 8) {
   pc::MachineConfig cfg;
   cfg.clock = pc::ClockKind::Script;
   pc::machine().reset(cfg);
-  reset_program_state();
+  reset_game_state();
   display.video_mode = VGA;
   variant.width = width;
   variant.height = height;

@@ -16,15 +16,14 @@
 #include "board/board.h"
 #include "display/mouse.h"
 #include "display/video.h"
+#include "engine/search_state.h"
 #include "game/command_loop.h"
+#include "game/game_reset.h"
 #include "game/main_flow.h"
-#include "game/title_screen.h"
 #include "game/undo.h"
 #include "platform/key_codes.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
-#include "screens/start_page.h"
-#include "tests/game/game_fixture.h"
 
 namespace robustness {
 
@@ -55,27 +54,23 @@ struct Probe {
 };
 inline Probe probe;
 
-// The main flow as the program runs it, with a note of when a game runs.
-inline int observed_program() {
-  if (!start_program()) return 1;
-  probe.report->modes[display.video_mode % 3]++;
-  for (;;) {
-    title_screen();
-    if (session.last_key == keys::CTRL_C) break;
-    if (session.last_key == keys::ESC) {
-      closing_sequence();
-      return 0;
-    }
-    probe.in_game = true;
-    probe.start_taken = false;
-    probe.report->games++;
-    probe.report->variants[variant.width][variant.height]++;
-    run_game();
-    probe.in_game = false;
-    if (session.last_key == keys::CTRL_C) break;
+// What the main flow tells of its course: the display kind once it started,
+// and when a game runs.
+inline void watch_flow(FlowStage stage) {
+  switch (stage) {
+    case FlowStage::Started:
+      probe.report->modes[display.video_mode % 3]++;
+      break;
+    case FlowStage::GameStarts:
+      probe.in_game = true;
+      probe.start_taken = false;
+      probe.report->games++;
+      probe.report->variants[variant.width][variant.height]++;
+      break;
+    case FlowStage::GameEnded:
+      probe.in_game = false;
+      break;
   }
-  set_display_mode(TEXT_MODE);
-  return 0;
 }
 
 inline bool valid_code(int16_t c) {
@@ -308,7 +303,8 @@ inline Report run(uint32_t seed, uint64_t events, int stall_seconds = 120, size_
     cfg.has_retrace = stream.pick(10) != 0;
     m.reset(cfg);
     stream.restart();
-    game_test::reset_program_state();
+    reset_game_state();
+    main_flow_watch.stage = watch_flow;
     // Mostly a variant as the title screen could have left it from before.
     if (stream.pick(10) < 7) {
       variant.width = int16_t(MIN_BOARD_SIDE + stream.pick(7));
@@ -328,7 +324,9 @@ inline Report run(uint32_t seed, uint64_t events, int stall_seconds = 120, size_
       stream.on_poll(m, report);
     });
     ++report.programs;
-    const int status = pc::run_program(observed_program);
+    // The program's own flow, after the start's reset (done above, so that
+    // the variant can be set as an earlier run could have left it).
+    const int status = pc::run_program(main_flow);
     m.set_poll_hook(nullptr);
     const bool stopped = m.stop_requested();
     // Ending by itself the program is back in text mode: CTRL-C or the closing

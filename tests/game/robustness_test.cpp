@@ -1,6 +1,8 @@
 // A short robustness run: random keys and mouse events against the whole
 // program, with the invariants checked as it goes. The long run is the
 // zorb-robustness tool.
+#include <gtest/gtest.h>
+
 #include "tests/game/robustness.h"
 
 namespace {

@@ -11,7 +11,7 @@ using namespace game_test;
 inline VideoMode title_kind = VGA;
 
 int title_entry() {
-  reset_program_state();
+  reset_game_state();
   install_board_display();
   mouse_reset();
   display.video_mode = title_kind;

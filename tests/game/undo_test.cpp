@@ -135,7 +135,7 @@ TEST(ReplayRecord, StopsAtAStepThatCannotBeMade) {
   pc::MachineConfig cfg;
   cfg.clock = pc::ClockKind::Script;
   pc::machine().reset(cfg);
-  reset_program_state();
+  reset_game_state();
   setup_new_game();
   const Square a = square_at(3, 3), b = square_at(4, 4), c = square_at(6, 6), d = square_at(5, 5);
   ASSERT_EQ(make_move(a, b, 0), 0);

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "board/board_reset.h"
 #include "board/game_session.h"
 #include "board/random.h"
 #include "board/variant.h"
+#include "display/display_reset.h"
 #include "display/devices.h"
 #include "display/mouse.h"
 #include "display/sprites.h"
@@ -23,7 +25,9 @@
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "screens/coded_text.h"
+#include "screens/screens_reset.h"
 #include "screens/tile_border.h"
+#include "tests/snapshots.h"
 
 namespace screens_test {
 
@@ -34,17 +38,10 @@ inline void reset_all(VideoMode kind = VGA, bool mouse_driver = true) {
   cfg.clock = pc::ClockKind::Script;
   cfg.mouse_installed = mouse_driver;
   m().reset(cfg);
-  display = DisplaySettings{};
+  reset_board_state();
+  reset_display_state();
+  reset_screens_state();
   display.video_mode = kind;
-  screen = ScreenGeometry{};
-  text = TextOutput{};
-  devices = Devices{};
-  variant = VariantSettings{};
-  session = GameSession{};
-  mouse = MouseState{};
-  coded_text = CodedTextState{};
-  tile_border = TileBorder{};
-  reset_random();
   mouse_reset();
 }
 
@@ -219,11 +216,7 @@ inline int cell_colour(const pc::Frame& f, int column, int row) {
   return 0;
 }
 
-// Writes the picture to build/snapshots/NAME.png for looking at.
-inline bool snap(const pc::Frame& f, const std::string& name) {
-  const std::filesystem::path dir = std::filesystem::path(ZORB_SOURCE_DIR) / "build" / "snapshots";
-  std::filesystem::create_directories(dir);
-  return pc::write_png(f, (dir / (name + ".png")).string());
-}
+// Writes the picture to the build folder's snapshots/NAME.png for looking at.
+inline bool snap(const pc::Frame& f, const std::string& name) { return write_snapshot(f, name); }
 
 } // namespace screens_test

@@ -71,7 +71,7 @@ TEST(RealClockTones, HeadlessStartPageSweepAndMoveFlashes) {
   pc::HeadlessOptions options;
   options.out_dir = dir.string();
   options.clock = pc::ClockKind::Real;
-  game_test::reset_program_state();
+  reset_game_state();
   ASSERT_EQ(pc::run_headless(pc::program_entry, commands, options, error), 0) << error;
   EXPECT_EQ(devices.retrace_available, 1);
 
@@ -133,7 +133,7 @@ TEST(RealClockTones, WindowPlaysTheStartTonesAndTheSweepAtTheirLengths) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", audio.c_str(), 1);
   setenv("SDL_DISKAUDIODELAY", "10", 1);
-  game_test::reset_program_state();
+  reset_game_state();
 
   pc::Machine& m = pc::machine();
   std::atomic<bool> done{false};

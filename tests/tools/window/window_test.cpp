@@ -41,9 +41,7 @@ struct XServer {
 XServer xserver;
 
 std::string snapshot_path(const std::string& name) {
-  const std::filesystem::path dir = std::filesystem::path(ZORB_SOURCE_DIR) / "build" / "snapshots" / "window";
-  std::filesystem::create_directories(dir);
-  return (dir / (name + ".png")).string();
+  return (std::filesystem::path(snapshot_dir("window")) / (name + ".png")).string();
 }
 
 // Starts Xvfb on the first display number without a lock file.
@@ -151,7 +149,7 @@ pc::Frame headless_picture(const std::string& script) {
   EXPECT_TRUE(pc::parse_script(script, commands, error)) << error;
   pc::HeadlessOptions options;
   options.out_dir = std::filesystem::temp_directory_path().string();
-  game_test::reset_program_state();
+  reset_game_state();
   pc::run_headless(pc::program_entry, commands, options, error);
   return pc::machine().frame(false);
 }
