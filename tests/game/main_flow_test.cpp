@@ -1,5 +1,7 @@
 // The whole program: the memory check, the display choice, the title screen
 // and games in turn, and the ways it ends.
+#include <algorithm>
+
 #include "game_fixture.h"
 
 #include "platform/program.h"
@@ -45,6 +47,27 @@ TEST(MainFlow, EachStartBeginsFromThePowerOnState) {
   EXPECT_EQ(variant.game_type, NORMAL);
   EXPECT_EQ(engine_settings.iq_level, EngineSettings{}.iq_level);
   EXPECT_EQ(session.moves_made, 0);
+}
+
+// What a run leaves behind in any folder (board sets and geometry of another
+// size, the engine's tables, sprites of another display kind, the path table)
+// does not reach the next run: the same script gives the same picture before
+// and after a different game.
+TEST(MainFlow, ARunPlaysAlikeWhateverRanBeforeIt) {
+  const std::string vga_game = "idle\nkey v\nidle\nkey F4\nidle\nkey F2\nidle\nkey Space\nidle\n"
+                               "key Enter\nidle\nkey F1\nidle\n";
+  const std::string cga_auto_play = "idle\nkey c\nidle\nkey F5\nidle\nkey F5\nidle\nkey F5\nidle\n"
+                                    "key Space\nidle\nkey -\nidle\nkey -\nidle\nkey F3\nwait 300\nidle\n";
+  ASSERT_EQ(run(vga_game).error, "");
+  const pc::Frame first = frame();
+  EXPECT_EQ(first.mode, pc::MODE_VGA_HI);
+  ASSERT_EQ(run(cga_auto_play).error, "");
+  EXPECT_EQ(frame().mode, pc::MODE_CGA_HI);  // the game between was another
+  ASSERT_EQ(run(vga_game).error, "");
+  const pc::Frame again = frame();
+  EXPECT_EQ(again.mode, first.mode);
+  EXPECT_EQ(again.pixels, first.pixels);
+  EXPECT_TRUE(std::equal(std::begin(again.rgb), std::end(again.rgb), std::begin(first.rgb)));
 }
 
 // The emulated machine hands out no more than it reports free, so the block
