@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/headless/png.h"
+#include "platform/png.h"
 #include "platform/machine.h"
 
 inline std::string snapshot_dir(const std::string& group = "") {

@@ -14,7 +14,7 @@
 #include "display/sprites.h"
 #include "display/video.h"
 #include "platform/cli/command_line.h"
-#include "platform/headless/png.h"
+#include "platform/png.h"
 #include "platform/machine.h"
 
 namespace {

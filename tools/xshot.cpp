@@ -1,6 +1,6 @@
 #include "tools/xshot.h"
 
-#include "platform/headless/png.h"
+#include "platform/png.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "platform/cp437.h"
-#include "platform/headless/atomic_file.h"
-#include "platform/headless/png.h"
+#include "platform/atomic_file.h"
+#include "platform/png.h"
 #include "platform/pc.h"
 #include "platform/safe_text.h"
 

@@ -20,12 +20,9 @@
 #include <string>
 #include <vector>
 
-namespace pc {
+#include "platform/pc_key.h"
 
-struct PcKey {
-  uint8_t ch;    // character, or 0 for an extended key
-  uint8_t scan;  // scan code of an extended key
-};
+namespace pc {
 
 struct ScriptCommand {
   enum Kind { Key, Text, Wait, Frames, Idle, Mouse, Press, Release, Click, Snap };

@@ -4,7 +4,7 @@
 
 #include <SDL2/SDL_keyboard.h>
 
-#include "platform/headless/script.h"
+#include "platform/pc_key.h"
 
 namespace pc {
 

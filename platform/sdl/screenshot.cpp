@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/headless/png.h"
+#include "platform/png.h"
 #include "platform/safe_text.h"
 
 namespace pc {

@@ -3,7 +3,7 @@
 // types, or the key's name) and `code` (the key's place on the keyboard).
 #pragma once
 
-#include "platform/headless/script.h"
+#include "platform/pc_key.h"
 
 namespace pc {
 

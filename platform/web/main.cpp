@@ -12,7 +12,7 @@
 #include "platform/pc.h"
 #include "platform/program.h"
 #include "platform/speaker_synth.h"
-#include "platform/sdl/view.h"
+#include "platform/view.h"
 #include "platform/web/host.h"
 #include "platform/web/keymap.h"
 

@@ -15,7 +15,7 @@
 #include "display/sprites.h"
 #include "display/text.h"
 #include "display/video.h"
-#include "platform/headless/png.h"
+#include "platform/png.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "tests/snapshots.h"

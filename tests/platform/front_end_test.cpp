@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sdl/keymap.h"
-#include "platform/sdl/view.h"
+#include "platform/view.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/headless/png.h"
+#include "platform/png.h"
 #include "tests/scratch_dir.h"
 
 namespace {

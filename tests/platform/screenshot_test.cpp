@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/headless/png.h"
+#include "platform/png.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "platform/sdl/screenshot.h"

@@ -21,7 +21,7 @@
 #include "display/sprites.h"
 #include "display/text.h"
 #include "display/video.h"
-#include "platform/headless/png.h"
+#include "platform/png.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "screens/coded_text.h"

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "platform/headless/png.h"
+#include "platform/png.h"
 #include "platform/headless/script.h"
 #include "platform/machine.h"
 #include "platform/program.h"

@@ -1,4 +1,4 @@
-#include "platform/headless/atomic_file.h"
+#include "platform/atomic_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/sdl/view.h"
+#include "platform/view.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "platform/headless/png.h"
+#include "platform/png.h"
 
 #include <png.h>
 
 #include <csetjmp>
 #include <vector>
 
-#include "platform/headless/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "platform/safe_text.h"
 
 namespace pc {
