@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/png.h"
 #include "platform/machine.h"
+#include "platform/png.h"
 
 inline std::string snapshot_dir(const std::string& group = "") {
   const std::filesystem::path dir = std::filesystem::path(ZORB_SNAPSHOT_DIR) / group;

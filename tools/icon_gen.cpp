@@ -14,8 +14,8 @@
 #include "display/sprites.h"
 #include "display/video.h"
 #include "platform/cli/command_line.h"
-#include "platform/png.h"
 #include "platform/machine.h"
+#include "platform/png.h"
 
 namespace {
 

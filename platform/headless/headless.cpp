@@ -5,10 +5,10 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/cp437.h"
 #include "platform/atomic_file.h"
-#include "platform/png.h"
+#include "platform/cp437.h"
 #include "platform/pc.h"
+#include "platform/png.h"
 #include "platform/safe_text.h"
 
 namespace pc {

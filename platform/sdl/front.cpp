@@ -15,9 +15,9 @@
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/video_driver.h"
-#include "platform/view.h"
 #include "platform/sdl/window_icon.h"
 #include "platform/sdl/window_manager.h"
+#include "platform/view.h"
 
 namespace pc {
 

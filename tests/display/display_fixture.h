@@ -10,14 +10,14 @@
 #include "board/board_reset.h"
 #include "board/random.h"
 #include "board/variant.h"
-#include "display/display_reset.h"
 #include "display/devices.h"
+#include "display/display_reset.h"
 #include "display/sprites.h"
 #include "display/text.h"
 #include "display/video.h"
-#include "platform/png.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/png.h"
 #include "tests/snapshots.h"
 
 inline void reset_machine(bool has_retrace = true) {

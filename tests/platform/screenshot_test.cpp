@@ -10,9 +10,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/png.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/png.h"
 #include "platform/sdl/screenshot.h"
 #include "tests/scratch_dir.h"
 

@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "platform/png.h"
 #include "platform/headless/script.h"
 #include "platform/machine.h"
+#include "platform/png.h"
 #include "platform/program.h"
 #include "platform/sdl/screenshot.h"
 #include "tests/game/game_fixture.h"
