@@ -11,6 +11,11 @@ FUZZ_PARALLEL ?= $(JOBS)
 WEB_PORT   ?= 8080
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
+# Compiler warnings are errors in CI (CI=true, as .ci/run is called) or with
+# WERROR=ON; WERROR=OFF turns that off again. Otherwise each build folder
+# keeps what it was configured with: warnings shown, not errors, at first.
+WERROR     ?= $(if $(filter true,$(CI)),ON)
+WERROR_FLAG = $(if $(WERROR),-DZORB_WERROR=$(WERROR))
 
 .PHONY: all deps deps-build deps-package deps-test deps-fuzz deps-web build play test test-asan test-tsan ci clean \
         install uninstall package web serve-web test-web fuzz
@@ -33,7 +38,7 @@ deps-web:
 
 # The tests are built when GoogleTest is there (make test installs it).
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(WERROR_FLAG)
 
 build: deps-build $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -55,19 +60,19 @@ package: deps-package
 	JOBS=$(JOBS) scripts/build-deb.sh $(BUILD)
 
 test: deps-test $(BUILD)/CMakeCache.txt
-	cmake -S . -B $(BUILD) -DBUILD_TESTING=ON
+	cmake -S . -B $(BUILD) -DBUILD_TESTING=ON $(WERROR_FLAG)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: deps-test
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORB_SANITIZE=address -DBUILD_TESTING=ON
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORB_SANITIZE=address -DBUILD_TESTING=ON $(WERROR_FLAG)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE nosan
 
 # The threaded platform code under ThreadSanitizer.
 test-tsan: deps-test
-	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORB_SANITIZE=thread -DBUILD_TESTING=ON
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORB_SANITIZE=thread -DBUILD_TESTING=ON $(WERROR_FLAG)
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target platform_tests
 	cd $(TSAN_BUILD) && ctest --output-on-failure -L platform
 
@@ -77,6 +82,7 @@ $(FUZZ_BUILD)/CMakeCache.txt:
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORB_SANITIZE=fuzz
 
 fuzz: deps-fuzz $(FUZZ_BUILD)/CMakeCache.txt
+	$(if $(WERROR_FLAG),cmake $(FUZZ_BUILD) $(WERROR_FLAG))
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
 
@@ -91,6 +97,7 @@ $(WEB_BUILD)/CMakeCache.txt:
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release
 
 web: deps-web $(WEB_BUILD)/CMakeCache.txt
+	$(if $(WERROR_FLAG),$(EMSCRIPTEN_ENV) cmake $(WEB_BUILD) $(WERROR_FLAG))
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # Local play at http://127.0.0.1:$(WEB_PORT)/, gzip for browsers that take it

@@ -34,7 +34,7 @@ void draw_coin(bool white, int centre_y, uint8_t* px) {
       const bool face = in_face(x, y, centre_y);
       // The rim of the face, where it meets the coin's edge below it.
       const bool face_rim = face && !in_face(x, y + 1, centre_y);
-      uint8_t on;
+      bool on;
       if (white) on = border ? 1 : face_rim ? 0 : 1;
       else on = border || face_rim ? 1 : face ? grey(x, y) : x % 2 == 0; // edge: vertical hatching
       px[y * W + x] = on;

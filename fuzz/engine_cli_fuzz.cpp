@@ -64,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (status < 0 || status > 2) std::abort();
   if (status == 2) {
     if (printed || said.empty() || said.find('\n') != said.size() - 1 || said.size() > 400) std::abort();
-    for (unsigned char c : said.substr(0, said.size() - 1))
-      if (c < 0x20 || c == 0x7F) std::abort();
+    for (const char c : said.substr(0, said.size() - 1))
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) std::abort();
   }
   return 0;
 }

@@ -32,8 +32,8 @@ int run(const std::vector<std::string>& words) {
   if (status == 2) {
     // One line, nothing raw from the input, and short.
     if (said.empty() || said.back() != '\n' || said.find('\n') != said.size() - 1 || said.size() > 400) std::abort();
-    for (unsigned char c : said.substr(0, said.size() - 1))
-      if (c < 0x20 || c == 0x7F) std::abort();
+    for (const char c : said.substr(0, said.size() - 1))
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) std::abort();
   }
   return status;
 }

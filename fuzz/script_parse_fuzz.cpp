@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
   if (!pc::parse_script(text, commands, error)) {
     if (error.empty() || error.size() > 400) std::abort();
-    for (unsigned char c : error)
-      if (c < 0x20 || c == 0x7F) std::abort();
+    for (const char c : error)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) std::abort();
     return 0;
   }
   if (!error.empty()) std::abort();

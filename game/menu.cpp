@@ -41,10 +41,10 @@ Square square_at_pixel(int16_t x, int16_t y) {
   return square_at(column, row);
 }
 
-void print_cut(const char* text, char stop, int16_t n) {
+void print_cut(const char* label, char stop, int16_t n) {
   if (n > 39) n = 39;
   int16_t written = 0;
-  for (; written < n && text[written] && text[written] != stop; ++written) put_char(uint8_t(text[written]));
+  for (; written < n && label[written] && label[written] != stop; ++written) put_char(uint8_t(label[written]));
   put_spaces(int16_t(n - written));
 }
 

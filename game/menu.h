@@ -25,9 +25,9 @@ int16_t pull_down_menu();
 // w + 1, rows 1 to n + 2, labels from column 3, framed in colour 14.
 void draw_menu(int16_t w, int16_t n, const char* items);
 
-// Writes exactly n characters (n at most 39): those of text before its first
+// Writes exactly n characters (n at most 39): those of label before its first
 // `stop` character or its end, then spaces.
-void print_cut(const char* text, char stop, int16_t n);
+void print_cut(const char* label, char stop, int16_t n);
 
 // The key that item k (1 to 8) of MENU_ITEMS injects.
 int16_t menu_item_key(int16_t k);

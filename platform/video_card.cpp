@@ -40,8 +40,11 @@ uint32_t text_colour_rgb(int colour) {
   return to_rgb888(rgb[0], rgb[1], rgb[2]);
 }
 
-// Offset of pixel row y in the interleaved two-colour frame buffer.
-uint32_t cga_row_offset(int y) { return (y & 1) * 8192 + (y >> 1) * BYTES_PER_ROW; }
+// Offset of byte x of pixel row y in the interleaved two-colour frame buffer.
+uint32_t cga_offset(int y, int x) { return static_cast<uint32_t>((y & 1) * 8192 + (y >> 1) * BYTES_PER_ROW + x); }
+
+// Offset of the character of a text cell; its attribute follows it.
+uint32_t text_cell(int row, int column) { return static_cast<uint32_t>((row * BYTES_PER_ROW + column) * 2); }
 
 } // namespace
 
@@ -94,7 +97,7 @@ void VideoCard::reset(bool has_retrace) {
 
 void VideoCard::clear_screen() {
   if (mode() == MODE_TEXT) {
-    for (int i = 0; i < BYTES_PER_ROW * TEXT_ROWS; ++i) {
+    for (uint32_t i = 0; i < BYTES_PER_ROW * TEXT_ROWS; ++i) {
       set_b800(2 * i, ' ');
       set_b800(2 * i + 1, 0x07);
     }
@@ -102,7 +105,7 @@ void VideoCard::clear_screen() {
     for (uint32_t i = 0; i < 0x4000; ++i) set_b800(i, 0);
   } else {
     for (int p = 0; p < 4; ++p)
-      for (int i = 0; i < VGA_PLANE_BYTES; ++i) set_plane(p, i, 0);
+      for (uint32_t i = 0; i < VGA_PLANE_BYTES; ++i) set_plane(p, i, 0);
   }
 }
 
@@ -159,17 +162,17 @@ void VideoCard::set_dac_register(int reg, int r, int g, int b) {
 void VideoCard::draw_glyph_cell(int row, int column, uint8_t ch, uint8_t colour) {
   switch (mode()) {
     case MODE_TEXT:
-      set_b800((row * BYTES_PER_ROW + column) * 2, ch);
+      set_b800(text_cell(row, column), ch);
       break;
     case MODE_CGA_HI: {
       const uint8_t* g = font(8) + ch * 8;
-      for (int k = 0; k < 8; ++k) set_b800(cga_row_offset(row * 8 + k) + column, g[k]);
+      for (int k = 0; k < 8; ++k) set_b800(cga_offset(row * 8 + k, column), g[k]);
       break;
     }
     case MODE_VGA_HI: {
       const uint8_t* g = font(16) + ch * 16;
       for (int k = 0; k < 16; ++k) {
-        uint32_t offset = (row * 16 + k) * BYTES_PER_ROW + column;
+        const auto offset = static_cast<uint32_t>((row * 16 + k) * BYTES_PER_ROW + column);
         for (int p = 0; p < 4; ++p) set_plane(p, offset, (colour >> p) & 1 ? g[k] : 0);
       }
       break;
@@ -183,23 +186,23 @@ void VideoCard::scroll_up() {
       int row, column;
       row = cursor_row_.load();
       column = cursor_column_.load();
-      uint8_t fill_attr = b800((row * BYTES_PER_ROW + column) * 2 + 1);
-      for (int i = 0; i < BYTES_PER_ROW * (TEXT_ROWS - 1) * 2; ++i)
+      uint8_t fill_attr = b800(text_cell(row, column) + 1);
+      for (uint32_t i = 0; i < BYTES_PER_ROW * (TEXT_ROWS - 1) * 2; ++i)
         set_b800(i, b800(i + BYTES_PER_ROW * 2));
       for (int c = 0; c < BYTES_PER_ROW; ++c) {
-        set_b800(((TEXT_ROWS - 1) * BYTES_PER_ROW + c) * 2, ' ');
-        set_b800(((TEXT_ROWS - 1) * BYTES_PER_ROW + c) * 2 + 1, fill_attr);
+        set_b800(text_cell(TEXT_ROWS - 1, c), ' ');
+        set_b800(text_cell(TEXT_ROWS - 1, c) + 1, fill_attr);
       }
       break;
     }
     case MODE_CGA_HI:
       for (int y = 0; y < 200; ++y)
         for (int x = 0; x < BYTES_PER_ROW; ++x)
-          set_b800(cga_row_offset(y) + x, y + 8 < 200 ? b800(cga_row_offset(y + 8) + x) : 0);
+          set_b800(cga_offset(y, x), y + 8 < 200 ? b800(cga_offset(y + 8, x)) : 0);
       break;
     case MODE_VGA_HI:
       for (int p = 0; p < 4; ++p)
-        for (int i = 0; i < VGA_PLANE_BYTES; ++i)
+        for (uint32_t i = 0; i < VGA_PLANE_BYTES; ++i)
           set_plane(p, i, i + 16 * BYTES_PER_ROW < VGA_PLANE_BYTES ? plane(p, i + 16 * BYTES_PER_ROW) : 0);
       break;
   }
@@ -347,7 +350,7 @@ void VideoCard::frame_into(Frame& f, bool with_text_cursor) {
     f.height = 480;
     f.pixels.resize(640 * 480);
     for (int c = 0; c < 16; ++c) f.rgb[c] = rgb_of_dac(palette_[c].load(std::memory_order_relaxed) & 63);
-    for (int i = 0; i < VGA_PLANE_BYTES; ++i) {
+    for (uint32_t i = 0; i < VGA_PLANE_BYTES; ++i) {
       uint8_t b0 = plane(0, i), b1 = plane(1, i), b2 = plane(2, i), b3 = plane(3, i);
       uint8_t* out = &f.pixels[i * 8];
       for (int bit = 0; bit < 8; ++bit) {
@@ -362,25 +365,25 @@ void VideoCard::frame_into(Frame& f, bool with_text_cursor) {
     for (int c = 0; c < 16; ++c) f.rgb[c] = c ? 0xFFFFFF : 0;
     for (int y = 0; y < 200; ++y)
       for (int x = 0; x < BYTES_PER_ROW; ++x) {
-        uint8_t b = b800(cga_row_offset(y) + x);
-        for (int bit = 0; bit < 8; ++bit) f.pixels[y * 640 + x * 8 + bit] = (b >> (7 - bit)) & 1;
+        uint8_t b = b800(cga_offset(y, x));
+        for (int bit = 0; bit < 8; ++bit) f.pixels[static_cast<size_t>(y * 640 + x * 8 + bit)] = (b >> (7 - bit)) & 1;
       }
   } else {
     f.height = TEXT_ROWS * 16;
-    f.pixels.resize(640 * f.height);
+    f.pixels.resize(static_cast<size_t>(640 * f.height));
     for (int c = 0; c < 16; ++c) f.rgb[c] = text_colour_rgb(c);
     const uint8_t* glyphs = font(16);
     bool cursor_on = with_text_cursor && (clock_.now_us() / TEXT_CURSOR_PHASE_US) % 2 == 0;
     int crow = cursor_row_.load(), ccol = cursor_column_.load();
     for (int row = 0; row < TEXT_ROWS; ++row)
       for (int col = 0; col < BYTES_PER_ROW; ++col) {
-        uint8_t ch = b800((row * BYTES_PER_ROW + col) * 2);
-        uint8_t attr = b800((row * BYTES_PER_ROW + col) * 2 + 1);
+        uint8_t ch = b800(text_cell(row, col));
+        uint8_t attr = b800(text_cell(row, col) + 1);
         uint8_t fg = attr & 15, bg = (attr >> 4) & 7;
         for (int k = 0; k < 16; ++k) {
           uint8_t g = glyphs[ch * 16 + k];
           if (cursor_on && row == crow && col == ccol && k >= 14) g = 0xFF;
-          uint8_t* out = &f.pixels[(row * 16 + k) * 640 + col * 8];
+          uint8_t* out = &f.pixels[static_cast<size_t>((row * 16 + k) * 640 + col * 8)];
           for (int bit = 0; bit < 8; ++bit) out[bit] = (g >> (7 - bit)) & 1 ? fg : bg;
         }
       }
@@ -391,7 +394,7 @@ std::vector<uint8_t> VideoCard::text_screen() {
   std::vector<uint8_t> out;
   out.reserve(81 * TEXT_ROWS);
   for (int row = 0; row < TEXT_ROWS; ++row) {
-    for (int col = 0; col < BYTES_PER_ROW; ++col) out.push_back(b800((row * BYTES_PER_ROW + col) * 2));
+    for (int col = 0; col < BYTES_PER_ROW; ++col) out.push_back(b800(text_cell(row, col)));
     out.push_back('\n');
   }
   return out;

@@ -32,7 +32,7 @@ namespace {
 double thread_cpu_seconds() {
   timespec ts;
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return ts.tv_sec + ts.tv_nsec * 1e-9;
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 double wall_seconds() {
@@ -163,7 +163,8 @@ int answer_keys() {
 double process_cpu_seconds() {
   rusage u;
   getrusage(RUSAGE_SELF, &u);
-  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
 void window_figures() {
@@ -194,7 +195,7 @@ void window_figures() {
       e.text.text[0] = 'a';
       SDL_PushEvent(&e);
       for (int k = 0; k < 2000 && presented_ns.load() == 0; ++k) std::this_thread::sleep_for(std::chrono::microseconds(200));
-      if (presented_ns.load()) delays.push_back(presented_ns.load() * 1e-9 - pushed);
+      if (presented_ns.load()) delays.push_back(static_cast<double>(presented_ns.load()) * 1e-9 - pushed);
     }
     measuring = -1;
     SDL_Event quit{};

@@ -52,15 +52,15 @@ bool load_psf(const std::string& path, PsfFont& font) {
     font.height = d[3];
     font.glyph_count = (mode & 1) ? 512 : 256;
     size_t start = 4;
-    table = start + size_t(font.glyph_count) * font.height;
+    table = start + static_cast<size_t>(font.glyph_count) * static_cast<size_t>(font.height);
     if (d.size() < table) return false;
-    font.glyphs.assign(d.begin() + start, d.begin() + table);
+    font.glyphs.assign(d.data() + start, d.data() + table);
     if (!(mode & 6)) return true;
     size_t i = table;
     for (int g = 0; g < font.glyph_count && i + 1 < d.size(); ++g) {
       bool sequence = false;
       while (i + 1 < d.size()) {
-        uint32_t v = d[i] | (d[i + 1] << 8);
+        const auto v = static_cast<uint32_t>(d[i] | (d[i + 1] << 8));
         i += 2;
         if (v == 0xFFFF) break;
         if (v == 0xFFFE) sequence = true;
@@ -77,7 +77,7 @@ bool load_psf(const std::string& path, PsfFont& font) {
     font.glyph_count = int(count);
     table = header + size_t(count) * size;
     if (d.size() < table) return false;
-    font.glyphs.assign(d.begin() + header, d.begin() + table);
+    font.glyphs.assign(d.data() + header, d.data() + table);
     if (!(flags & 1)) return true;
     size_t i = table;
     for (uint32_t g = 0; g < count && i < d.size(); ++g) {
@@ -95,10 +95,10 @@ bool load_psf(const std::string& path, PsfFont& font) {
 }
 
 // A hollow box the size of the cell, for characters that no font has.
-std::vector<uint8_t> box_glyph(int height) {
+std::vector<uint8_t> box_glyph(size_t height) {
   std::vector<uint8_t> g(height, 0);
-  int top = height / 8, bottom = height - 1 - height / 8;
-  for (int k = top; k <= bottom; ++k) g[k] = (k == top || k == bottom) ? 0x7E : 0x42;
+  size_t top = height / 8, bottom = height - 1 - height / 8;
+  for (size_t k = top; k <= bottom; ++k) g[k] = (k == top || k == bottom) ? 0x7E : 0x42;
   return g;
 }
 
@@ -106,7 +106,7 @@ void write_table(FILE* out, const char* name, const std::vector<uint8_t>& data, 
   std::fprintf(out, "const uint8_t %s[256 * %d] = {\n", name, height);
   for (int c = 0; c < 256; ++c) {
     std::fprintf(out, "  ");
-    for (int k = 0; k < height; ++k) std::fprintf(out, "0x%02X,", data[c * height + k]);
+    for (int k = 0; k < height; ++k) std::fprintf(out, "0x%02X,", data[static_cast<size_t>(c * height + k)]);
     std::fprintf(out, "  // 0x%02X\n", c);
   }
   std::fprintf(out, "};\n\n");
@@ -144,14 +144,14 @@ int main(int argc, char** argv) {
   auto find = [](const std::vector<PsfFont>& fonts, uint32_t cp) -> const uint8_t* {
     for (const auto& f : fonts) {
       auto it = f.glyph_of.find(cp);
-      if (it != f.glyph_of.end()) return f.glyphs.data() + size_t(it->second) * f.height;
+      if (it != f.glyph_of.end()) return f.glyphs.data() + static_cast<size_t>(it->second) * static_cast<size_t>(f.height);
     }
     return nullptr;
   };
 
   uint8_t missing[256] = {};
   std::vector<uint8_t> t8(256 * 8, 0), t16(256 * 16, 0);
-  for (int c = 1; c < 256; ++c) {
+  for (size_t c = 1; c < 256; ++c) {
     uint32_t cp = pc::CP437_UNICODE[c];
     // Pointers drawn by some fonts under the code points of their solid forms.
     uint32_t alternate = cp == 0x25BA ? 0x25B6 : cp == 0x25C4 ? 0x25C0 : cp;
@@ -159,9 +159,9 @@ int main(int argc, char** argv) {
     const uint8_t* g16 = find(fonts16, cp);
     if (!g8) g8 = find(fonts8, alternate);
     if (!g16) g16 = find(fonts16, alternate);
-    for (int k = 0; k < 8; ++k)
+    for (size_t k = 0; k < 8; ++k)
       t8[c * 8 + k] = g8 ? g8[k] : g16 ? uint8_t(g16[2 * k] | g16[2 * k + 1]) : box_glyph(8)[k];
-    for (int k = 0; k < 16; ++k) t16[c * 16 + k] = g16 ? g16[k] : g8 ? g8[k / 2] : box_glyph(16)[k];
+    for (size_t k = 0; k < 16; ++k) t16[c * 16 + k] = g16 ? g16[k] : g8 ? g8[k / 2] : box_glyph(16)[k];
     missing[c] = !g8 && !g16;
   }
 

@@ -74,7 +74,7 @@ void present_rendered(Window& w, const Frame& frame) {
   if (SDL_LockTexture(w.picture, nullptr, &pixels, &pitch) == 0) {
     for (int y = 0; y < frame.height; ++y) {
       auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
-      const uint8_t* src = &frame.pixels[y * frame.width];
+      const uint8_t* src = &frame.pixels[static_cast<size_t>(y * frame.width)];
       for (int x = 0; x < frame.width; ++x) row[x] = 0xFF000000u | frame.rgb[src[x] & 15];
     }
     SDL_UnlockTexture(w.picture);

@@ -81,10 +81,12 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* web_picture(int force) {
   if (same_shape) {
     // Only the rows that changed: the cursor's blink is a few rows.
     const size_t row = size_t(f.width);
-    while (top < bottom && std::memcmp(&f.pixels[top * row], &face.last_pixels[top * row], row) == 0) ++top;
-    while (bottom > top &&
-           std::memcmp(&f.pixels[(bottom - 1) * row], &face.last_pixels[(bottom - 1) * row], row) == 0)
-      --bottom;
+    auto same_row = [&](int y) {
+      const size_t at = static_cast<size_t>(y) * row;
+      return std::memcmp(&f.pixels[at], &face.last_pixels[at], row) == 0;
+    };
+    while (top < bottom && same_row(top)) ++top;
+    while (bottom > top && same_row(bottom - 1)) --bottom;
     if (top == bottom) return nullptr;
   }
   face.last_width = f.width;

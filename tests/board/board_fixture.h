@@ -34,9 +34,9 @@ class BoardTest : public ::testing::Test {
 
   // Test positions are written by hand, so a slip fails the test at once.
   // Men may stand on their crowning row, as some rules' tests want.
-  static void lay_out(const std::string& text) {
-    const PositionReading r = read_position(text, MAX_PLAYABLE, true);
-    ASSERT_EQ(int(r.fault), int(PositionFault::NONE)) << text << ": at " << r.at << ", number " << r.number;
+  static void lay_out(const std::string& diagram) {
+    const PositionReading r = read_position(diagram, MAX_PLAYABLE, true);
+    ASSERT_EQ(int(r.fault), int(PositionFault::NONE)) << diagram << ": at " << r.at << ", number " << r.number;
   }
 
   // The current list as "from-to" in square numbers.

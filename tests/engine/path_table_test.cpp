@@ -121,7 +121,7 @@ TEST_F(PathTableTest, NodesOfSeventyMovesAreNotMarked) {
   const uint8_t key = uint8_t(move_key(moves.move_from[1], moves.move_step[1]));
   store({}, key);
   moves.ply = 1;
-  for (int16_t count : {69, 70}) {
+  for (const int16_t count : std::initializer_list<int16_t>{69, 70}) {
     for (int j = 2; j <= count; ++j) {
       moves.move_from[j] = moves.move_from[1];
       moves.move_step[j] = moves.move_step[1];
@@ -137,7 +137,7 @@ TEST_F(PathTableTest, ClearingEmptiesEveryRecord) {
   store({}, 1);
   store({200, 130, 66}, 2);
   clear_path_table();
-  for (int16_t slot : {0, 218}) EXPECT_EQ(record_at(slot)[0], 0);
+  for (const int16_t slot : std::initializer_list<int16_t>{0, 218}) EXPECT_EQ(record_at(slot)[0], 0);
 }
 
 } // namespace

@@ -141,10 +141,10 @@ inline void check_invariants(pc::PollKind kind) {
     probe.start_taken = true;
   }
   for (Side s : {BLACK, WHITE}) {
-    const int now = pieces_of(s);
+    const int held = pieces_of(s);
     const int start = probe.start_pieces[s] + probe.start_pieces[s + 1];
-    if (now > start)
-      fail(std::string(s == WHITE ? "White" : "Black") + " has " + std::to_string(now) + " pieces, started with " +
+    if (held > start)
+      fail(std::string(s == WHITE ? "White" : "Black") + " has " + std::to_string(held) + " pieces, started with " +
            std::to_string(start));
   }
   probe.report->moves_seen += uint64_t(record.record_length);

@@ -106,7 +106,7 @@ TEST(Script, ErrorLinesQuoteTheLineSafely) {
     std::string error;
     ASSERT_FALSE(pc::parse_script(c.script, cmds, error));
     EXPECT_NE(error.find(c.quoted), std::string::npos) << error;
-    for (unsigned char ch : error) ASSERT_TRUE(ch >= 0x20 && ch != 0x7F) << error;
+    for (const char ch : error) ASSERT_TRUE(static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7F) << error;
     EXPECT_LT(error.size(), 80u * 4 + 100) << error;
   }
 }

@@ -16,7 +16,7 @@ class Video : public ::testing::Test {
     cfg.clock = pc::ClockKind::Script;
     machine().reset(cfg);
   }
-  static uint8_t pixel(const pc::Frame& f, int x, int y) { return f.pixels[y * f.width + x]; }
+  static uint8_t pixel(const pc::Frame& f, int x, int y) { return f.pixels[static_cast<size_t>(y * f.width + x)]; }
   static void set_gc(uint8_t index, uint8_t value) {
     pc::port_out(0x3CE, index);
     pc::port_out(0x3CF, value);
@@ -130,7 +130,7 @@ TEST_F(Video, FontHasPrintableAsciiAndThePoundSign) {
     EXPECT_FALSE(blank(0x9C));
     EXPECT_FALSE(pc::FONT_MISSING[0x9C]);
     // Different letters have different glyphs.
-    EXPECT_NE(0, memcmp(font + 'A' * height, font + 'B' * height, height));
+    EXPECT_NE(0, memcmp(font + 'A' * height, font + 'B' * height, static_cast<size_t>(height)));
   }
   int missing = 0;
   for (int c = 1; c < 256; ++c) missing += pc::FONT_MISSING[c];
@@ -170,10 +170,11 @@ TEST_P(Teletype, WrapsAfterColumn80AndScrollsFromTheLastRow) {
   EXPECT_EQ(row, p.rows - 1) << "line feed on the last row scrolls instead";
 
   if (p.mode == pc::MODE_TEXT) {
-    auto text = machine().text_screen();
-    EXPECT_EQ(text[(p.rows - 3) * 81 + 79], 'X');
-    EXPECT_EQ(text[(p.rows - 2) * 81 + 0], 'A');
-    EXPECT_EQ(text[(p.rows - 2) * 81 + 1], 'B');
+    const auto text = machine().text_screen();
+    auto at = [&](int line, int col) { return text[static_cast<size_t>(line * 81 + col)]; };
+    EXPECT_EQ(at(p.rows - 3, 79), 'X');
+    EXPECT_EQ(at(p.rows - 2, 0), 'A');
+    EXPECT_EQ(at(p.rows - 2, 1), 'B');
   } else {
     pc::Frame f = machine().frame();
     const uint8_t* g = pc::font(p.cell_height) + 'X' * p.cell_height;
@@ -189,7 +190,7 @@ TEST_P(Teletype, WrapsAfterColumn80AndScrollsFromTheLastRow) {
 INSTANTIATE_TEST_SUITE_P(Modes, Teletype,
                          ::testing::Values(TeletypeMode{pc::MODE_TEXT, 25, 16}, TeletypeMode{pc::MODE_CGA_HI, 25, 8},
                                            TeletypeMode{pc::MODE_VGA_HI, 30, 16}),
-                         [](const auto& info) { return "mode" + std::to_string(info.param.mode); });
+                         [](const auto& test) { return "mode" + std::to_string(test.param.mode); });
 
 TEST_F(Video, TeletypeDrawsInTheColourAndClearsTheRestOfTheCell) {
   pc::set_mode(pc::MODE_VGA_HI);

@@ -66,7 +66,7 @@ TEST(EnginePerft, StepsAgreeWithCompleteMovesUntilAMultipleCapture) {
   const auto c = perft_counts(complete.out), s = perft_counts(steps.out);
   ASSERT_EQ(c.size(), 7u);
   ASSERT_EQ(s.size(), 7u);
-  for (int d = 0; d < 6; ++d) EXPECT_EQ(c[d], s[d]) << "depth " << d + 1;
+  for (size_t d = 0; d < 6; ++d) EXPECT_EQ(c[d], s[d]) << "depth " << d + 1;
   EXPECT_NE(c[6], s[6]);
 
   // A double capture: one complete move, but two levels of single jumps.
@@ -302,7 +302,7 @@ TEST(EngineProgram, ErrorLinesQuoteInputSafely) {
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
-    for (unsigned char ch : r.err.substr(0, r.err.size() - 1)) ASSERT_TRUE(ch >= 0x20 && ch != 0x7F) << r.err;
+    for (const char ch : r.err.substr(0, r.err.size() - 1)) ASSERT_TRUE(static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7F) << r.err;
     EXPECT_LT(r.err.size(), 300u) << r.err.substr(0, 300);
   }
 }
