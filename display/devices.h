@@ -5,11 +5,8 @@
 
 #include <cstdint>
 
-// One poll of the keyboard: 0 none, 1 to 255 a character, -1 an extended key
-// whose scan code the next poll returns (the codes: platform/key_codes.h).
-using KeyCode = int16_t;
-// Timer ticks, 1,193,180 / 65,536 = 18.2065 a second.
-using Ticks = int32_t;
+#include "platform/key_codes.h"  // KeyCode
+#include "platform/pc.h"         // Ticks
 
 struct Devices {
   int16_t retrace_available = 1; // 0 once detect_retrace found no retrace signal

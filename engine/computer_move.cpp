@@ -1,10 +1,7 @@
 #include "engine/computer_move.h"
 
 #include "board/board.h"
-#include "display/devices.h"
-#include "display/panel.h"
-#include "display/text.h"
-#include "display/video.h"
+#include "engine/engine_display.h"
 #include "engine/engine_settings.h"
 #include "engine/eval_tables.h"
 #include "engine/iterative_deepening.h"
@@ -53,19 +50,11 @@ bool no_move_to_make() {
 
 void start_search_clock() {
   SearchState& st = search;
-  time_control.search_start = read_ticks();
+  time_control.search_start = read_clock();
   st.alpha = -OPEN_WINDOW;
   st.beta = OPEN_WINDOW;
   for (int p = 1; p <= KILLER_PLIES; ++p) st.killer_from[p] = 0;
   st.abort_state = SEARCHING;
-}
-
-void show_best_line_state() {
-  text.output_count = 0;
-  set_cursor(1, screen.screen_rows);
-  set_text_colour(2);
-  put_text(time_control.best_line_on == 1 ? "Best-line ON. (CTRL-B disables)" : "Best-line OFF. (CTRL-B enables)");
-  pad_to(79);
 }
 
 namespace {
@@ -83,40 +72,20 @@ bool take_book_move() {
   st.killer_step[1] = int16_t(t - f);
   st.best_score[1] = 0;
   if (is_legal_move(f, t) != 0) {
-    if (poll_key() == keys::ESC) st.abort_state = ABORT_BY_USER;
+    if (engine_poll_key() == keys::ESC) st.abort_state = ABORT_BY_USER;
     return true;
   }
-  play_sweep();
-  panel_line("Bad Book!", 12);
+  if (engine_display.book_move_refused) engine_display.book_move_refused();
   return false;
 }
 
 void give_up_after_escape() {
   session.auto_play = 0;
   position.side_to_move = opponent(position.side_to_move);
-  play_random_tones();
+  if (engine_display.move_given_up) engine_display.move_given_up();
   // Pending ESC keys are dropped; the first other key, or none, ends the wait.
-  while (poll_key() == keys::ESC) {
+  while (engine_poll_key() == keys::ESC) {
   }
-}
-
-void report_move(Square f, Square t, int32_t seconds) {
-  const SearchState& st = search;
-  set_text_colour(2);
-  panel_line_value("#Mov: ", int16_t(session.moves_made + 1), 5);
-  panel_line("#Sec: ", 6);
-  put_long(session.thinking_seconds);
-  panel_line("Sec: ", 7);
-  put_long(seconds);
-  panel_line("Pos: ", 8);
-  put_long(int32_t(st.positions_evaluated));
-  set_text_colour(7);
-  panel_line("Best: ", 9);
-  put_move_text(f, int16_t(t - f));
-  put_char(' ');
-  panel_line("Eval: ", 10);
-  put_int(st.best_score[1]);
-  panel_line("", 11);
 }
 
 } // namespace
@@ -124,11 +93,7 @@ void report_move(Square f, Square t, int32_t seconds) {
 void computer_move() {
   SearchState& st = search;
   TimeControl& tc = time_control;
-  draw_panel(engine_settings.iq_level, engine_settings.time_per_move);
-  show_best_line_state();
-  panel_line("", 12);
-  panel_line("", 13);
-  set_text_colour(2);
+  if (engine_display.move_started) engine_display.move_started();
   compute_time_budget();
   record.capture_pending = 0;
   for (;;) {
@@ -138,7 +103,7 @@ void computer_move() {
       prepare_search();
       if (no_move_to_make()) {
         check_game_end();
-        play_sweep();
+        if (engine_display.no_move) engine_display.no_move();
         return;
       }
     }
@@ -146,12 +111,12 @@ void computer_move() {
       give_up_after_escape();
       return;
     }
-    tc.search_start = read_ticks() - tc.search_start;
+    tc.search_start = read_clock() - tc.search_start;
     const int32_t seconds = pc::ticks_to_seconds(tc.search_start);
     session.thinking_seconds += seconds;
     const Square f = st.killer_from[1];
     const Square t = Square(f + st.killer_step[1]);
-    report_move(f, t, seconds);
+    if (engine_display.move_chosen) engine_display.move_chosen(f, t, seconds);
     if (make_move(f, t, 1) != 0) engine_fatal_stop("BUG! Illegal comp move ??\n");
     if (!(record.capture_pending == 1 && record.crowned_count == 0)) break;
   }

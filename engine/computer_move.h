@@ -7,9 +7,6 @@
 // caller's switch gives the same side the move again.
 void computer_move();
 
-// Writes whether the best line is shown on the bottom text row.
-void show_best_line_state();
-
 // Builds the tables, generates the root and searches it: the move to play is
 // left in search.killer_from[1] and killer_step[1], its score in
 // search.best_score[1]. A forced move is taken without a search; no move

@@ -1,5 +1,6 @@
 #include "engine/engine_reset.h"
 
+#include "engine/engine_display.h"
 #include "engine/engine_settings.h"
 #include "engine/eval_tables.h"
 #include "engine/iterative_deepening.h"
@@ -12,4 +13,5 @@ void reset_engine_state() {
   search = SearchState{};
   eval_tables = EvalTables{};
   path_table = PathTable{};
+  engine_display = EngineDisplay{};
 }

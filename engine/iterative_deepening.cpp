@@ -1,13 +1,11 @@
 #include "engine/iterative_deepening.h"
 
 #include "board/board.h"
-#include "display/text.h"
-#include "display/video.h"
+#include "engine/engine_display.h"
 #include "engine/engine_settings.h"
 #include "engine/search.h"
 #include "engine/search_state.h"
 #include "platform/key_codes.h"
-#include "platform/pc.h"
 
 namespace {
 
@@ -19,11 +17,6 @@ int16_t iq_step(int16_t percent) {
   for (int k = 0; k < 8; ++k)
     if (percent < BELOW[k]) step = int16_t(step + ADD[k]);
   return step;
-}
-
-void show_progress(const TimeControl& tc, int16_t iq) {
-  panel_line_value("IQ:", iq, 15);
-  panel_line_value("Sec : ", int16_t(pc::ticks_to_seconds(tc.elapsed_ticks)), 7);
 }
 
 } // namespace
@@ -46,11 +39,11 @@ void iterative_deepening() {
   TimeControl& tc = time_control;
   EngineSettings& es = engine_settings;
   es.iq_level = 10;
-  tc.elapsed_ticks = read_ticks() - tc.search_start;
+  tc.elapsed_ticks = read_clock() - tc.search_start;
   Fallback fallback;
   st.clock_armed = 0;
   for (;;) {
-    show_progress(tc, es.iq_level);
+    if (engine_display.iteration_started) engine_display.iteration_started();
     st.alpha = -OPEN_WINDOW;
     st.beta = OPEN_WINDOW;
     // Up to IQ 30 neither the path table nor short look-aheads take part.
@@ -72,7 +65,7 @@ void iterative_deepening() {
       st.best_score[1] = fallback.score;
     }
     tc.previous_score = st.best_score[1];
-    tc.elapsed_ticks = read_ticks() - tc.search_start;
+    tc.elapsed_ticks = read_clock() - tc.search_start;
     tc.time_used_percent = int16_t(tc.elapsed_ticks * 100 / tc.time_budget);
     const int16_t z = es.test_search;
     if (z != 0) {
@@ -101,7 +94,7 @@ void check_clock_in_tree() {
   const TimeControl& tc = time_control;
   st.next_clock_check = st.positions_evaluated + CLOCK_CHECK_INTERVAL;
   if (!st.clock_armed || tc.time_budget == 0) return;
-  const Ticks elapsed = read_ticks() - tc.search_start;
+  const Ticks elapsed = read_clock() - tc.search_start;
   // After a root move the limit reaches 43 ticks per second of time_unit at
   // most; a root move that runs past that and the budget is cut short.
   if (elapsed > tc.time_budget && elapsed > 43 * tc.time_unit && st.abort_state != ABORT_BY_USER)
@@ -111,37 +104,15 @@ void check_clock_in_tree() {
 void after_root_move(int16_t i) {
   SearchState& st = search;
   TimeControl& tc = time_control;
-  tc.elapsed_ticks = read_ticks() - tc.search_start;
-  tc.last_key = poll_key();
+  tc.elapsed_ticks = read_clock() - tc.search_start;
+  tc.last_key = engine_poll_key();
   if (tc.last_key == keys::ESC) {
     st.killer_from[1] = -1;
     st.abort_state = ABORT_BY_USER;
   }
   const int16_t root_count = st.frame[1].move_count;
-  if (tc.elapsed_ticks > 17 || i == 1 || i == root_count) {
-    panel_text("Sec : ", 7);
-    put_long(pc::ticks_to_seconds(tc.elapsed_ticks));
-    put_text("    ");
-    panel_text("Pos :", 8);
-    put_long(int32_t(st.positions_evaluated));
-    put_text("    ");
-    panel_text("Best: ", 9);
-    put_move_text(st.killer_from[1], st.killer_step[1]);
-    put_char(' ');
-    panel_text("Eval: ", 10);
-    put_int(st.best_score[1]);
-    put_text("     ");
-    set_cursor(1, screen.screen_rows);
-    display_best_line();
-    panel_text("(", 11);
-    put_int(i);
-    put_text(":");
-    put_move_text(moves.move_from[i], moves.move_step[i]);
-    put_text(")");
-    panel_text("Max :", 12);
-    put_int(int16_t(st.max_ply_reached));
-    put_text(" Ply  ");
-  }
+  if ((tc.elapsed_ticks > 17 || i == 1 || i == root_count) && engine_display.root_move_searched)
+    engine_display.root_move_searched(i);
   // ESC stands: neither limit below may turn it into a move to play.
   if (st.abort_state == ABORT_BY_USER) return;
   if (tc.time_budget != 0 && tc.elapsed_ticks > tc.time_budget) {
@@ -156,23 +127,4 @@ void after_root_move(int16_t i) {
     if ((drop + 18) * tc.time_unit < tc.elapsed_ticks) st.abort_state = ABORT_BY_TIME;
   }
   if (tc.time_budget != 0 && tc.last_key == keys::CTRL_F) st.abort_state = ABORT_BY_TIME;
-}
-
-void display_best_line() {
-  TimeControl& tc = time_control;
-  const SearchState& st = search;
-  if (tc.best_line_on == 0) return;
-  if (st.best_line[1][1] == tc.last_shown_line) return;
-  tc.last_shown_line = st.best_line[1][1];
-  set_text_colour(2);
-  const int16_t depth = engine_settings.best_line_depth;
-  int j = 1;
-  for (; j < depth && st.best_line[1][j] != 0; ++j) {
-    text.output_count = 0;
-    const uint16_t entry = st.best_line[1][j];
-    put_int(geometry.square_number[entry & 0xFF]);
-    put_int(geometry.square_number[entry >> 8]);
-    pad_to(5);
-  }
-  for (; j < depth; ++j) put_text("     ");
 }

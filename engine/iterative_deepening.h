@@ -1,11 +1,13 @@
 // Time control at the root: the budget of a computer move, the deepening
-// loop, the bookkeeping after every root move (display, ESC and CTRL-F, the
-// hard limit) and the best line on the bottom row.
+// loop and the bookkeeping after every root move (the panel's refresh, ESC
+// and CTRL-F, the hard limit). What the panel shows is drawn by the layer
+// above through engine_display.
 #pragma once
 
 #include <cstdint>
 
-#include "display/devices.h"
+#include "platform/key_codes.h"
+#include "platform/pc.h"
 
 struct TimeControl {
   int32_t time_unit = 0;       // seconds per move after adaptation
@@ -21,14 +23,14 @@ struct TimeControl {
 
 extern TimeControl time_control;
 
+// The timer's tick count, as the time control reads it.
+Ticks read_clock();
 // Sets time_unit and time_budget for the coming computer move.
 void compute_time_budget();
 // Runs the root's move loop with a growing iq_level.
 void iterative_deepening();
-// After root move i: panel refresh, key poll, hard time limit.
+// After root move i: key poll, panel refresh, hard time limit.
 void after_root_move(int16_t i);
 // Inside the tree: ends the search once it has run past the widest reach of
 // the hard limit (43 ticks per second of time_unit, and the budget).
 void check_clock_in_tree();
-// Draws row 1 of the best line at the text position when it has changed.
-void display_best_line();

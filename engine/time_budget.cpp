@@ -5,6 +5,8 @@
 
 TimeControl time_control;
 
+Ticks read_clock() { return Ticks(pc::read_ticks()); }
+
 void compute_time_budget() {
   TimeControl& tc = time_control;
   const int32_t per_move = engine_settings.time_per_move;

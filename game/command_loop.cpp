@@ -18,6 +18,7 @@
 #include "game/commands.h"
 #include "game/menu.h"
 #include "game/move_entry.h"
+#include "game/search_report.h"
 #include "game/undo.h"
 #include "platform/key_codes.h"
 #include "screens/help.h"

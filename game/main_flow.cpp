@@ -9,6 +9,7 @@
 #include "engine/path_table.h"
 #include "game/command_loop.h"
 #include "game/game_reset.h"
+#include "game/search_report.h"
 #include "game/title_screen.h"
 #include "platform/key_codes.h"
 #include "platform/pc.h"
@@ -25,6 +26,7 @@ static void tell(FlowStage stage) {
 
 bool start_program() {
   install_board_display();
+  install_engine_display();
   detect_retrace();
   mouse_reset();
   set_display_mode(TEXT_MODE);

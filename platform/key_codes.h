@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+// One poll of the keyboard: 0 none, 1 to 255 a character, -1 an extended key
+// whose scan code the next poll returns.
+using KeyCode = int16_t;
+
 namespace keys {
 
 // Characters.

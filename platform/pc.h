@@ -10,6 +10,10 @@
 
 #include <cstdint>
 
+// Timer ticks as the program counts them, 1,193,180 / 65,536 = 18.2065 a
+// second: the BIOS count taken as a signed number.
+using Ticks = int32_t;
+
 namespace pc {
 
 // ---- video services -------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "engine/iterative_deepening.h"
 #include "engine/path_table.h"
 #include "engine/search_state.h"
+#include "game/search_report.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "platform/safe_text.h"
@@ -54,6 +55,9 @@ void start_engine_run(bool script_clock, const std::vector<std::pair<std::string
   config.clock = script_clock ? pc::ClockKind::Script : pc::ClockKind::Real;
   pc::machine().reset(config);
   reset_engine_state();
+  // The search draws on the machine's screen and reads its keys as in play:
+  // on the script clock its course depends on both.
+  install_engine_display();
   attach_path_table(pc::far_alloc(FAR_BLOCK_BYTES));
   for (const auto& [name, value] : overrides) engine_settings.*(find_setting(name)->field) = int16_t(value);
   reset_random();

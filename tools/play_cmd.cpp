@@ -4,7 +4,6 @@
 #include <string>
 
 #include "board/board.h"
-#include "display/devices.h"
 #include "engine/computer_move.h"
 #include "engine/engine_settings.h"
 #include "engine/iterative_deepening.h"
@@ -61,9 +60,9 @@ void play_game(const SearchOptions& o, const Position& start, PlayTotals& totals
     if (result != 0) break;
     const Side side = position.side_to_move;
     const int16_t before = record.record_length;
-    const Ticks start_ticks = read_ticks();
+    const Ticks start_ticks = read_clock();
     computer_move();
-    const Ticks used = read_ticks() - start_ticks;
+    const Ticks used = read_clock() - start_ticks;
     position.side_to_move = opponent(position.side_to_move);
     if (record.record_length == before) {
       result = check_game_end();

@@ -1,12 +1,15 @@
 // Shared set-up for the engine's tests: the rules' fixture (fresh machine on
 // the script clock, variants, positions in square numbers) plus a far block
-// for the path table and the engine's state at its initial values.
+// for the path table and the engine's state at its initial values. Of the
+// engine's display hooks only the keyboard is filled: the search reads the
+// machine's keys as in play, and shows nothing.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "board/board.h"
 #include "engine/computer_move.h"
+#include "engine/engine_display.h"
 #include "engine/engine_reset.h"
 #include "engine/engine_settings.h"
 #include "engine/eval_tables.h"
@@ -23,11 +26,18 @@ class EngineTest : public BoardTest {
   void SetUp() override {
     BoardTest::SetUp();
     reset_engine_state();
+    engine_display.poll_key = console_key;
     attach_path_table(pc::far_alloc(FAR_BLOCK_BYTES));
     moves.ply = 1;
   }
 
  public:
+  static KeyCode console_key() {
+    uint8_t ch = 0;
+    if (!pc::console_input(ch)) return 0;
+    return ch != 0 ? KeyCode(ch) : KeyCode(-1);
+  }
+
   // The tables of a search from the current position, as prepare_search
   // builds them.
   static void build_tables() {

@@ -131,7 +131,7 @@ TEST_F(TimeControlTest, EscapeWinsOverTheHardLimitAtTheSameRootMove) {
   engine_settings.time_per_move = 1;
   compute_time_budget();
   start_search_clock();
-  while (read_ticks() - time_control.search_start <= 43) {
+  while (read_clock() - time_control.search_start <= 43) {
   }
   reset_move_lists();
   generate_moves();
@@ -176,7 +176,7 @@ TEST_F(TimeControlTest, HardLimitHoldsInsideALongRootMove) {
     ASSERT_TRUE(jumped);
     EXPECT_EQ(search.abort_state, ABORT_BY_TIME);
     // The search ends at the clock read right after the jump.
-    EXPECT_LE(read_ticks() - jump_end, 3);
+    EXPECT_LE(read_clock() - jump_end, 3);
     const Square f = search.killer_from[1];
     ASSERT_GT(f, 0);
     if (c.first_root_move) {
@@ -199,8 +199,8 @@ TEST_F(TimeControlTest, ClockInsideTheTreeStopsOnlyPastTheWidestLimit) {
     search = SearchState{};
     time_control.time_budget = c.budget;
     time_control.time_unit = c.unit;
-    time_control.search_start = read_ticks();
-    for (int k = 0; k < c.passed; ++k) read_ticks();
+    time_control.search_start = read_clock();
+    for (int k = 0; k < c.passed; ++k) read_clock();
     search.clock_armed = c.armed;
     search.positions_evaluated = 5000;
     check_clock_in_tree();

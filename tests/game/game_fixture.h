@@ -23,6 +23,7 @@
 #include "game/command_loop.h"
 #include "game/main_flow.h"
 #include "game/game_reset.h"
+#include "game/search_report.h"
 #include "game/undo.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/script.h"
@@ -35,8 +36,8 @@
 namespace game_test {
 
 // What a game needs before run_game, as the main flow leaves it after its
-// start: board display connected, mouse reset, far block and path table,
-// graphics mode of the chosen kind.
+// start: board and engine displays connected, mouse reset, far block and
+// path table, graphics mode of the chosen kind.
 struct GameSetUp {
   VideoMode kind = VGA;
   int16_t width = 8, height = 8;
@@ -50,6 +51,7 @@ inline GameSetUp set_up;
 inline void prepare_game_state() {
   reset_game_state();
   install_board_display();
+  install_engine_display();
   detect_retrace();
   mouse_reset();
   display.video_mode = set_up.kind;

@@ -1,5 +1,7 @@
-// The computer's whole move: book, forced moves, searched moves, capture
-// sequences, the end of the game, ESC, and the panel report.
+// The computer's whole move as the game shows it: book, forced moves,
+// searched moves, capture sequences, the end of the game, ESC, and the panel
+// report that the game draws through the engine's display hooks.
+#include "game/search_report.h"
 #include "tests/display/display_fixture.h"
 #include "tests/engine/engine_fixture.h"
 
@@ -9,6 +11,7 @@ class ComputerMoveTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    install_engine_display();
     engine_settings.time_per_move = 1;
   }
 

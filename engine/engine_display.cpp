@@ -1,0 +1,3 @@
+#include "engine/engine_display.h"
+
+EngineDisplay engine_display;
