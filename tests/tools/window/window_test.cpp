@@ -412,21 +412,34 @@ void close_game(GameProcess& game) {
   EXPECT_TRUE(game.ends_within(std::chrono::milliseconds(3000)));
 }
 
+// Starts the game with `pictures` (made here) as the folder the screenshot
+// key saves to, its home in `dir` and its standard error in dir/err.txt.
+bool start_with_pictures_folder(GameProcess& game, const std::filesystem::path& dir,
+                                const std::filesystem::path& pictures) {
+  std::filesystem::create_directories(pictures);
+  return start_game(game, {}, {{"HOME", dir.string()}, {"XDG_PICTURES_DIR", pictures.string()}},
+                    (dir / "err.txt").string());
+}
+
+// The files of a folder.
+std::vector<std::filesystem::path> files_in(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
+  return files;
+}
+
 // PrintScreen saves the start page, byte for byte the PNG that a headless
 // snapshot of it is, in the pictures folder, and says where.
 TEST_F(GameWindow, PrintScreenSavesTheModesPicture) {
   const std::filesystem::path dir = scratch("print");
   const std::filesystem::path pictures = dir / "pictures";
-  std::filesystem::create_directories(pictures);
   GameProcess game;
-  ASSERT_TRUE(start_game(game, {}, {{"HOME", dir.string()}, {"XDG_PICTURES_DIR", pictures.string()}},
-                         (dir / "err.txt").string()));
+  ASSERT_TRUE(start_with_pictures_folder(game, dir, pictures));
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   game.keys("Print", 800);
   close_game(game);
 
-  std::vector<std::filesystem::path> shots;
-  for (const auto& entry : std::filesystem::directory_iterator(pictures)) shots.push_back(entry.path());
+  const std::vector<std::filesystem::path> shots = files_in(pictures);
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_EQ(shots[0].filename().string().rfind("zorbelmantiko-", 0), 0u) << shots[0];
   const std::filesystem::path snap = dir / "snap.png";
@@ -449,10 +462,8 @@ std::string window_title(const GameProcess& game) {
 TEST_F(GameWindow, ScreenshotOfTheCgaModeHasItsRowsDoubledAndTheTitleSaysSo) {
   const std::filesystem::path dir = scratch("print_cga");
   const std::filesystem::path pictures = dir / "pictures";
-  std::filesystem::create_directories(pictures);
   GameProcess game;
-  ASSERT_TRUE(start_game(game, {}, {{"HOME", dir.string()}, {"XDG_PICTURES_DIR", pictures.string()}},
-                         (dir / "err.txt").string()));
+  ASSERT_TRUE(start_with_pictures_folder(game, dir, pictures));
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   game.keys("c", 800);
   EXPECT_EQ(window_title(game), "Zorbelmantiko");
@@ -462,8 +473,7 @@ TEST_F(GameWindow, ScreenshotOfTheCgaModeHasItsRowsDoubledAndTheTitleSaysSo) {
   const std::string title_later = window_title(game);
   close_game(game);
 
-  std::vector<std::filesystem::path> shots;
-  for (const auto& entry : std::filesystem::directory_iterator(pictures)) shots.push_back(entry.path());
+  const std::vector<std::filesystem::path> shots = files_in(pictures);
   ASSERT_EQ(shots.size(), 1u);
   // Each row twice; and the title screen's picture (whose heading moves on
   // the real clock) on most rows.
