@@ -86,7 +86,10 @@ struct Counter {
     return total;
   }
 
-  // A man crowned by a jump stops there.
+  // The rule after a jump (jumps_on, board/after_jump.h) on the sets: a man
+  // crowned by a jump stops there. Counting here without making the moves
+  // keeps perft 8x8 to 11 at 0.24 s, against 0.40 s when two more of these
+  // levels go through make_step and jumps_on.
   template <bool MAN, class End>
   uint64_t after_jump(uint64_t at, uint64_t taken, uint64_t landing, const Rest& r, const End& end) const {
     Rest next = r;

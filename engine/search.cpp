@@ -29,6 +29,14 @@ inline int16_t leave(int16_t score) {
   return score;
 }
 
+// A king race that a king has decided: its win score, left in eval_score.
+inline bool king_race_decided(int16_t p) {
+  const Side king = king_race_winner(position.piece_count);
+  if (king == NO_WINNER) return false;
+  leave(win_score(king, p));
+  return true;
+}
+
 // King endings against a lone piece: three or more kings (or two against a
 // man) win; two kings against a king hold only a small edge.
 bool king_ending(int16_t white, int16_t black, Side side, int16_t effort) {
@@ -122,8 +130,7 @@ int16_t try_moves(NodeState n, int16_t count, int16_t capture_found, int16_t alp
   }
   const bool leaf_unless_capture = n.effort > es.iq_level && p > 1;
   if (list_node_moves(leaf_unless_capture) || !leaf_unless_capture) return node_after_listing(n, alpha, beta);
-  const Side king = king_race_winner(position.piece_count);
-  if (king != NO_WINNER) return leave(win_score(king, p));
+  if (king_race_decided(p)) return st.eval_score;
   return evaluate();
 }
 
@@ -296,8 +303,7 @@ void save_node_frame(int16_t p) { search.frame[p].move_count = moves.move_count;
 
   // The capture takes the opponent's last piece.
   if (p > 1 && capture_found && opponent_pieces == 1) return leave(win_score(winner_without_move(opponent(side)), p));
-  const Side king = king_race_winner(count);
-  if (king != NO_WINNER) return leave(win_score(king, p));
+  if (king_race_decided(p)) return st.eval_score;
   if (!capture_found && n.effort > es.iq_level && p > 1) return evaluate();
   const int16_t move_count = m.move_count;
   if (move_count == 0) {
