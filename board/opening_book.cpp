@@ -37,7 +37,7 @@ static uint16_t book_word_as_record(int16_t word) {
 void choose_book_move() {
   book.book_choice = 0;
   if (variant.width != 8 || variant.height != 8 || variant.corner != 1 || variant.men_per_side != 12 ||
-      variant.game_type != NORMAL || position.standard_start != 1)
+      variant.game_type != NORMAL || record.standard_start != 1)
     return;
   int i = 1;
   while (opening_book[i] != 0) {

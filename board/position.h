@@ -33,7 +33,6 @@ using Board = int16_t[BOARD_SIZE];
 struct Position {
   Board board = {};
   Side side_to_move = WHITE;
-  int16_t standard_start = 0;  // 1 while the game began from the laid-out start
   // Indexed by piece code: BLACK_MAN, BLACK_KING, WHITE_MAN, WHITE_KING.
   int16_t piece_count[6] = {};
 };

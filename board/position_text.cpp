@@ -1,5 +1,6 @@
 #include "board/position_text.h"
 
+#include "board/game_record.h"
 #include "board/geometry.h"
 
 namespace {
@@ -85,7 +86,7 @@ PositionReading read_position(std::string_view text, int most_a_side, bool men_o
 
   for (int n = 1; n <= geometry.playable_count; ++n) position.board[geometry.numbered_square[n]] = codes[n];
   position.side_to_move = to_move;
-  position.standard_start = 0;
+  record.standard_start = 0;
   count_pieces();
   return r.result;
 }

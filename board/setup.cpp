@@ -44,13 +44,13 @@ void setup_new_game() {
   session.auto_play = 0;
   session.thinking_seconds = 0;
   session.moves_made = 0;
-  position.standard_start = 0;
+  record.standard_start = 0;
   record.record_length = 0;
   record.capture_pending = 0;
   record.last_destination = 0;
   build_geometry();
   place_men();
-  position.standard_start = 1;
+  record.standard_start = 1;
   position.side_to_move = WHITE;
   build_anchors();
 }

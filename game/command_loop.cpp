@@ -175,7 +175,7 @@ PassEnd carry_out(int16_t key) {
 void start_game() {
   GameSession& s = session;
   setup_new_game();
-  record_start.start_side = position.side_to_move;
+  record.start_side = position.side_to_move;
   s.cursor_x = int16_t(variant.width / 2);
   s.cursor_y = int16_t(variant.height / 2);
   s.two_player = 0;

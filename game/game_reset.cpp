@@ -6,7 +6,6 @@
 #include "game/command_loop.h"
 #include "game/main_flow.h"
 #include "game/move_entry.h"
-#include "game/undo.h"
 #include "screens/screens_reset.h"
 
 void reset_game_state() {
@@ -17,6 +16,5 @@ void reset_game_state() {
   command_loop = CommandLoopState{};
   far_memory = FarMemory{};
   main_flow_watch = MainFlowWatch{};
-  record_start = RecordStart{};
   forget_entry_start();
 }

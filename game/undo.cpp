@@ -8,18 +8,12 @@
 #include "display/board_drawing.h"
 #include "display/devices.h"
 
-RecordStart record_start;
-
-void save_start_position() {
-  for (int i = 0; i <= geometry.last_square; ++i) record_start.start_position[i] = position.board[i];
-}
-
 void start_new_record() {
   save_start_position();
-  record_start.start_side = position.side_to_move;
+  record.start_side = position.side_to_move;
   session.thinking_seconds = 0;
   session.moves_made = 0;
-  position.standard_start = 0;
+  record.standard_start = 0;
   record.record_length = 0;
   play_tone(1000, 2);
 }
@@ -32,12 +26,12 @@ void undo_move() {
 }
 
 void replay_record(int16_t n) {
-  const int16_t standard_start = position.standard_start;
+  const int16_t standard_start = record.standard_start;
   setup_new_game();
-  position.standard_start = standard_start;
+  record.standard_start = standard_start;
   if (standard_start == 0) {
-    for (int i = 0; i <= geometry.last_square; ++i) position.board[i] = record_start.start_position[i];
-    position.side_to_move = record_start.start_side;
+    for (int i = 0; i <= geometry.last_square; ++i) position.board[i] = record.start_position[i];
+    position.side_to_move = record.start_side;
   }
   if (n <= 0) return;
   for (int16_t i = 1; i <= n; ++i) {

@@ -7,14 +7,6 @@
 
 #include "board/position.h"
 
-struct RecordStart {
-  Side start_side = WHITE;   // the side to move in start_position
-  Board start_position = {}; // meaningful while position.standard_start is 0
-};
-
-extern RecordStart record_start;
-
-void save_start_position();
 // The current position becomes the start of an empty record (with a beep).
 void start_new_record();
 // Takes the last step of the record back and redraws the board; nothing

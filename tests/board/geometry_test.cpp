@@ -29,7 +29,7 @@ TEST_F(Geometry, StandardBoardLayout) {
   for (Square s : squares_holding(WHITE_MAN)) EXPECT_GE(num(s), 21);
   for (Square s : squares_holding(BLACK_MAN)) EXPECT_LE(num(s), 12);
   EXPECT_EQ(position.side_to_move, WHITE);
-  EXPECT_EQ(position.standard_start, 1);
+  EXPECT_EQ(record.standard_start, 1);
 }
 
 struct StartCase {
@@ -210,14 +210,14 @@ TEST_F(Geometry, NewGameResetsTheSessionCounters) {
   session.moves_made = 5;
   session.thinking_seconds = 40;
   record.record_length = 3;
-  position.standard_start = 0;
+  record.standard_start = 0;
   position.side_to_move = BLACK;
   setup_new_game();
   EXPECT_EQ(session.auto_play, 0);
   EXPECT_EQ(session.moves_made, 0);
   EXPECT_EQ(session.thinking_seconds, 0);
   EXPECT_EQ(record.record_length, 0);
-  EXPECT_EQ(position.standard_start, 1);
+  EXPECT_EQ(record.standard_start, 1);
   EXPECT_EQ(position.side_to_move, WHITE);
 }
 

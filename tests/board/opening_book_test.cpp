@@ -100,7 +100,7 @@ TEST_F(Book, OnlyTheStandardGameFromItsStartUsesTheBook) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     start_variant(c.width, c.height, c.corner, c.men, c.type);
-    if (c.edited) position.standard_start = 0;
+    if (c.edited) record.standard_start = 0;
     book.book_choice = 1234;
     const uint32_t state = random_generator.state;
     choose_book_move();

@@ -64,7 +64,7 @@ TEST_F(PositionText, LaysOutPiecesSideAndCounts) {
   EXPECT_EQ(position.board[sq(1)], EMPTY);  // the start's men are gone
   EXPECT_EQ(position.piece_count[WHITE_MAN], 1);
   EXPECT_EQ(position.piece_count[BLACK_MAN], 2);
-  EXPECT_EQ(position.standard_start, 0);
+  EXPECT_EQ(record.standard_start, 0);
   // Either list may be empty; a side alone is at its limit, not past it.
   EXPECT_EQ(int(read_position("W:W:B9", 12).fault), int(PositionFault::NONE));
   EXPECT_EQ(pieces_of(WHITE), 0);

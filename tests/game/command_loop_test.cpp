@@ -144,7 +144,7 @@ TEST_F(CommandLoop, XTakesTheOtherColourAndEmptiesTheRecord) {
   ASSERT_EQ(play(s.text).error, "");
   EXPECT_EQ(position.side_to_move, WHITE);  // Black was to move
   EXPECT_EQ(record.record_length, 0);
-  EXPECT_EQ(position.standard_start, 0);
+  EXPECT_EQ(record.standard_start, 0);
   EXPECT_TRUE(heard_nominal(1000));
   s.key("u");
   ASSERT_EQ(play(s.text).error, "");
@@ -160,7 +160,7 @@ TEST_F(CommandLoop, TheEditingKeysRestartTheRecordWithoutChangingTheSide) {
     ASSERT_EQ(play(s.text).error, "") << key;
     EXPECT_EQ(record.record_length, 0) << key;
     EXPECT_EQ(position.side_to_move, BLACK) << key;
-    EXPECT_EQ(record_start.start_side, BLACK) << key;
+    EXPECT_EQ(record.start_side, BLACK) << key;
     EXPECT_EQ(at(4, 4), WHITE_MAN) << key;
   }
 }

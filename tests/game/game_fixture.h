@@ -123,8 +123,8 @@ inline void apply_layout(const Layout& layout) {
   position.side_to_move = layout.to_move;
   count_pieces();
   save_start_position();
-  record_start.start_side = layout.to_move;
-  position.standard_start = 0;
+  record.start_side = layout.to_move;
+  record.standard_start = 0;
   record.record_length = 0;
   draw_board();
 }

@@ -165,7 +165,7 @@ inline std::string describe_game() {
   std::string d = "variant " + std::to_string(variant.width) + "x" + std::to_string(variant.height) + " corner " +
                   std::to_string(variant.corner) + " men " + std::to_string(variant.men_per_side) + " type " +
                   std::to_string(int(variant.game_type)) + ", side " + std::to_string(position.side_to_move) +
-                  ", standard start " + std::to_string(position.standard_start) + ", capture pending " +
+                  ", standard start " + std::to_string(record.standard_start) + ", capture pending " +
                   std::to_string(record.capture_pending) + ", record";
   for (int i = 1; i <= record.record_length && i <= MAX_RECORD; ++i)
   {

@@ -41,7 +41,7 @@ TEST_F(Undo, TwiceTakesBackTheHumanMoveAndTheReply) {
   EXPECT_EQ(record.record_length, 0);
   EXPECT_EQ(position.side_to_move, WHITE);
   EXPECT_EQ(board_now(), start);
-  EXPECT_EQ(position.standard_start, 1);
+  EXPECT_EQ(record.standard_start, 1);
 
   // An empty record: "u" does nothing.
   ASSERT_EQ(play(Script(s).key("u").key("u").key("u").text).error, "");
@@ -102,7 +102,7 @@ TEST_F(Undo, AfterARestartTheUndoReplaysFromThatPosition) {
   ASSERT_EQ(play(s.text).error, "");
   EXPECT_EQ(board_now(), at_x);
   EXPECT_EQ(position.side_to_move, WHITE);
-  EXPECT_EQ(position.standard_start, 0);
+  EXPECT_EQ(record.standard_start, 0);
 }
 
 TEST_F(Undo, AnEditedStartIsReplayedWithItsSideToMove) {
