@@ -48,9 +48,13 @@ std::string position_text() {
   return std::string(position.side_to_move == WHITE ? "W" : "B") + ":W" + side_lists[0] + ":B" + side_lists[1];
 }
 
-void play_game(const SearchOptions& o, const Position& start, PlayTotals& totals, std::FILE* out) {
+// `standard_start`: the record's, for the start; a position given with --fen
+// is not the laid-out start, so the book does not answer it.
+void play_game(const SearchOptions& o, const Position& start, int16_t standard_start, PlayTotals& totals,
+               std::FILE* out) {
   setup_new_game();
   position = start;
+  record.standard_start = standard_start;
   const int seconds = o.time < 0 ? 1 : o.time;
   engine_settings.time_per_move = seconds;
   int moves_played = 0;
@@ -102,9 +106,10 @@ void play_game(const SearchOptions& o, const Position& start, PlayTotals& totals
 
 int run_play(const SearchOptions& o, std::FILE* out, std::FILE*) {
   const Position start = position;
+  const int16_t standard_start = record.standard_start;
   start_engine_run(o.script_clock, o.settings);
   PlayTotals totals;
-  for (int g = 0; g < o.games; ++g) play_game(o, start, totals, out);
+  for (int g = 0; g < o.games; ++g) play_game(o, start, standard_start, totals, out);
   totals.guard_leaves = search.depth_guard_leaves;
   std::fprintf(out,
                "play games %d white %d black %d unfinished %d moves %ld over_budget %ld over_limit %ld worst %.2f max_iq %d "

@@ -50,6 +50,25 @@ TEST(EngineSearchTool, SearchesRepeatTheirResult) {
   EXPECT_EQ(first.out.rfind("best ", 0), 0u) << first.out;
 }
 
+// The opening book answers the laid-out start only: play from a position
+// given with --fen searches, even when it is the start's.
+TEST(EngineSearchTool, PlayFromAGivenPositionSearches) {
+  const char* start = "W:W21,22,23,24,25,26,27,28,29,30,31,32:B1,2,3,4,5,6,7,8,9,10,11,12";
+  struct Case {
+    std::vector<const char*> board;
+    bool book;
+  };
+  const Case cases[] = {{{}, true}, {{"--fen", start}, false}, {{"--fen", "W:WK4,K15,23:B5,9,26,K29"}, false}};
+  for (const Case& c : cases) {
+    std::vector<const char*> args = c.board;
+    for (const char* a : {"play", "--games", "1", "--moves", "1", "--time", "1", "--clock", "script"}) args.push_back(a);
+    const ToolRun r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string first = r.out.substr(0, r.out.find('\n'));
+    EXPECT_EQ(first.find(" pos 0 ") != std::string::npos, c.book) << first;
+  }
+}
+
 // On the real clock a search thinks for its time per move in seconds of the
 // wall clock (the budget is about the time per move; wide bounds for a busy
 // machine); on the script clock the same search is over at once and repeats.
