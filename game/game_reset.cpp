@@ -15,7 +15,7 @@ void reset_game_state() {
   reset_display_state();
   reset_screens_state();
   command_loop = CommandLoopState{};
-  far_memory = FarMemory{};
+  far_memory = FarBlockState{};
   main_flow_watch = MainFlowWatch{};
   record_start = RecordStart{};
   forget_entry_start();

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/machine.h"
+#include "platform/face.h"
 #include "platform/pc.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/keymap.h"
@@ -23,9 +23,6 @@ namespace pc {
 
 namespace {
 
-// Keys the PC's keyboard buffer holds; further presses are dropped, as the
-// BIOS does, so a held key cannot pile up while the program computes.
-constexpr size_t KEY_BUFFER = 15;
 constexpr Uint32 PROGRAM_ENDED = SDL_USEREVENT;
 
 // Presents come no closer together than one frame of a 60 Hz display.
@@ -229,23 +226,11 @@ void toggle_fullscreen(Window& w) {
   w.covering_screen = true;
 }
 
-} // namespace
+// ---- open --------------------------------------------------------------------
 
-int run_sdl(int (*entry)(), const MachineConfig& config, const WindowOptions& options,
-            const FrontHooks& hooks) {
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // The desktop entry's StartupWMClass on X11, its id on Wayland, so that a
-  // shell ties the window to the entry and its icon. SDL reads these from
-  // the environment when its video starts; a user's own value stays.
-  setenv("SDL_VIDEO_X11_WMCLASS", ZORB_APP_ID, 0);
-  setenv("SDL_VIDEO_WAYLAND_WMCLASS", ZORB_APP_ID, 0);
-  std::string reason;
-  if (!start_video(reason)) {
-    std::fprintf(stderr, "zorbelmantiko: cannot open a window: %s\n", reason.c_str());
-    SDL_Quit();
-    return 1;
-  }
-  Window w;
+// The window's place and size: the one asked for, on the usable part of the
+// first screen when SDL can tell it.
+StartPlace choose_place(const WindowOptions& options) {
   // On a screen of unknown size: the size asked for, centred by SDL.
   StartPlace place = start_place(options.scale, {0, 0, 1 << 20, 1 << 20}, 0);
   place.rect.x = place.rect.y = int(SDL_WINDOWPOS_CENTERED);
@@ -256,174 +241,248 @@ int run_sdl(int (*entry)(), const MachineConfig& config, const WindowOptions& op
       std::fprintf(stderr, "zorbelmantiko: --scale %d does not fit on the screen (%d x %d); using --scale %d\n",
                    options.scale, usable.w, usable.h, place.scale);
   }
+  return place;
+}
+
+// A renderer on a graphics processor, or none: the window's surface then.
+void create_renderer(Window& w) {
+  w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                                    SDL_RENDERER_TARGETTEXTURE);
+  if (!w.renderer || renders_in_software(w.renderer)) {
+    if (w.renderer) SDL_DestroyRenderer(w.renderer);
+    w.renderer = nullptr;
+    // The window's own pixels, sent to the X server as they are rather
+    // than through a texture of a software OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!SDL_GetWindowSurface(w.window)) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+  }
+}
+
+// The video system and the window; false, with one line on standard error
+// and SDL closed again, when there is no window to be had.
+bool open_window(Window& w, const WindowOptions& options) {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The desktop entry's StartupWMClass on X11, its id on Wayland, so that a
+  // shell ties the window to the entry and its icon. SDL reads these from
+  // the environment when its video starts; a user's own value stays.
+  setenv("SDL_VIDEO_X11_WMCLASS", ZORB_APP_ID, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", ZORB_APP_ID, 0);
+  std::string reason;
+  if (!start_video(reason)) {
+    std::fprintf(stderr, "zorbelmantiko: cannot open a window: %s\n", reason.c_str());
+    SDL_Quit();
+    return false;
+  }
+  const StartPlace place = choose_place(options);
   w.window = SDL_CreateWindow(WINDOW_TITLE, place.rect.x, place.rect.y, place.rect.w, place.rect.h,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                   (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
-  if (w.window) {
-    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                                      SDL_RENDERER_TARGETTEXTURE);
-    if (!w.renderer || renders_in_software(w.renderer)) {
-      if (w.renderer) SDL_DestroyRenderer(w.renderer);
-      w.renderer = nullptr;
-      // The window's own pixels, sent to the X server as they are rather
-      // than through a texture of a software OpenGL.
-      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-      if (!SDL_GetWindowSurface(w.window)) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
-    }
-  }
+  if (w.window) create_renderer(w);
   if (!w.window || (!w.renderer && !SDL_GetWindowSurface(w.window))) {
     std::fprintf(stderr, "zorbelmantiko: cannot open a window: %s\n", SDL_GetError());
     close_window(w);
-    return 1;
+    return false;
   }
   SDL_SetWindowMinimumSize(w.window, 320, 240);
   set_window_icon(w.window);
+  return true;
+}
 
-  Machine& m = machine();
+// A fresh machine whose changes wake the window, with its speaker on the
+// sound device unless muted.
+void start_machine(Window& w, Machine& m, const MachineConfig& config, const WindowOptions& options) {
   MachineConfig window_config = config;
   window_config.tones_kept = 0;  // the tones are heard, not kept
   m.reset(window_config);
   if (!options.mute) open_speaker(w.speaker, m, options.volume);
   SDL_StartTextInput();
-
-  // The program's changes wake the window; one event stands for all the
-  // changes until the window takes them.
+  // One event stands for all the changes until the window takes them.
   m.set_change_listener([] {
     SDL_Event e{};
     e.type = MACHINE_CHANGED;
     SDL_PushEvent(&e);
   });
+}
 
+// The program on a thread of its own; its end wakes the window.
+struct ProgramThread {
   std::atomic<bool> ended{false};
   int status = 0;
-  std::thread program([&] {
-    status = run_program(entry);
-    ended.store(true);
+  std::thread thread;
+};
+
+void start_program(ProgramThread& program, int (*entry)()) {
+  program.thread = std::thread([&program, entry] {
+    program.status = run_program(entry);
+    program.ended.store(true);
     SDL_Event e{};
     e.type = PROGRAM_ENDED;
     SDL_PushEvent(&e);
   });
+}
 
+// ---- the event loop -----------------------------------------------------------
+
+// What the loop keeps from one turn to the next.
+struct Loop {
   Frame frame;
   uint64_t shown_generation = ~0ull;
   int64_t shown_cursor_phase = -1;
   bool pointer_shown = true, redraw = true, quit = false;
-  Uint32 last_present = SDL_GetTicks() - MIN_PRESENT_GAP_MS;
-  Uint32 timeout = 0;
+  Uint32 last_present = 0;
+  Uint32 timeout = 0;      // how long the next wait for events may sleep
   Uint32 title_until = 0;  // when the title's message ends; 0: none shown
-  while (!quit && !ended.load()) {
-    SDL_Event e;
-    // Sleep until something happens or the next picture is due.
-    if (SDL_WaitEventTimeout(&e, int(timeout))) {
-      do {
-        switch (e.type) {
-          case SDL_QUIT: quit = true; break;
-          case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                e.window.event == SDL_WINDOWEVENT_RESIZED) {
-              w.scaler.invalidate();
-              redraw = true;
-            }
-            break;
-          case SDL_KEYDOWN: {
-            const auto& k = e.key.keysym;
-            if (is_screenshot_key(k)) {
-              if (!e.key.repeat) {
-                // Also in the title, for a user who started the game without a terminal.
-                const std::string message = take_screenshot(m);
-                SDL_SetWindowTitle(w.window, (std::string(WINDOW_TITLE) + " - " + message).c_str());
-                title_until = std::max<Uint32>(1, SDL_GetTicks() + TITLE_MESSAGE_MS);
-              }
-              break;
-            }
-            if ((k.scancode == SDL_SCANCODE_RETURN || k.scancode == SDL_SCANCODE_KP_ENTER) &&
-                (k.mod & KMOD_ALT)) {
-              if (!e.key.repeat) toggle_fullscreen(w);
-              redraw = true;
-              break;
-            }
-            PcKey key;
-            if (map_key_down(k.sym, k.scancode, k.mod, &key) && m.keys_waiting() < KEY_BUFFER)
-              m.push_key(key.ch, key.scan);
-            break;
-          }
-          case SDL_TEXTINPUT: {
-            PcKey keys[16];
-            int n = map_text_input(e.text.text, keys, 16);
-            for (int i = 0; i < n && m.keys_waiting() < KEY_BUFFER; ++i) m.push_key(keys[i].ch, keys[i].scan);
-            break;
-          }
-          case SDL_MOUSEMOTION: update_pointer(w, m, e.motion.x, e.motion.y); break;
-          case SDL_MOUSEBUTTONDOWN:
-          case SDL_MOUSEBUTTONUP: {
-            update_pointer(w, m, e.button.x, e.button.y);
-            int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
-            if (bit) {
-              int b = m.mouse_buttons_held();
-              m.set_mouse_buttons(e.type == SDL_MOUSEBUTTONDOWN ? b | bit : b & ~bit);
-            }
-            break;
-          }
-          default: break;
-        }
-      } while (!quit && SDL_PollEvent(&e));
-    }
-    if (quit) break;
+};
 
-    m.take_change();
-    bool show_pointer = m.mouse_pointer_visible();
-    if (show_pointer != pointer_shown) {
-      SDL_ShowCursor(show_pointer ? SDL_ENABLE : SDL_DISABLE);
-      pointer_shown = show_pointer;
+// The window's own keys first (screenshot, Alt+Enter); every other key that
+// the PC knows goes to its keyboard.
+void handle_key(Window& w, Machine& m, Loop& loop, const SDL_KeyboardEvent& key) {
+  const SDL_Keysym& k = key.keysym;
+  if (is_screenshot_key(k)) {
+    if (!key.repeat) {
+      // Also in the title, for a user who started the game without a terminal.
+      const std::string message = take_screenshot(m);
+      SDL_SetWindowTitle(w.window, (std::string(WINDOW_TITLE) + " - " + message).c_str());
+      loop.title_until = std::max<Uint32>(1, SDL_GetTicks() + TITLE_MESSAGE_MS);
     }
-    // Present when video memory changed, when the text cursor blinks, and
-    // after the window's pixels were lost; at most once a frame.
-    const bool text = m.mode() == MODE_TEXT;
-    const int64_t machine_now = m.now_us();
-    const int64_t cursor_phase = text ? machine_now / Machine::TEXT_CURSOR_PHASE_US : -1;
-    const uint64_t gen = m.video_generation();
-    const Uint32 now = SDL_GetTicks();
-    timeout = IDLE_WAKE_MS;
-    if (title_until) {
-      if (SDL_TICKS_PASSED(now, title_until)) {
-        SDL_SetWindowTitle(w.window, WINDOW_TITLE);
-        title_until = 0;
-      } else {
-        timeout = std::min(timeout, title_until - now);
+    return;
+  }
+  if ((k.scancode == SDL_SCANCODE_RETURN || k.scancode == SDL_SCANCODE_KP_ENTER) && (k.mod & KMOD_ALT)) {
+    if (!key.repeat) toggle_fullscreen(w);
+    loop.redraw = true;
+    return;
+  }
+  PcKey pc_key;
+  if (map_key_down(k.sym, k.scancode, k.mod, &pc_key)) m.press_key(pc_key.ch, pc_key.scan);
+}
+
+void handle_mouse_button(Window& w, Machine& m, const SDL_MouseButtonEvent& button) {
+  update_pointer(w, m, button.x, button.y);
+  const int bit = button.button == SDL_BUTTON_LEFT ? 1 : button.button == SDL_BUTTON_RIGHT ? 2 : 0;
+  if (!bit) return;
+  const int held = m.mouse_buttons_held();
+  m.set_mouse_buttons(button.type == SDL_MOUSEBUTTONDOWN ? held | bit : held & ~bit);
+}
+
+void handle_event(Window& w, Machine& m, Loop& loop, const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT: loop.quit = true; break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          e.window.event == SDL_WINDOWEVENT_RESIZED) {
+        w.scaler.invalidate();
+        loop.redraw = true;
       }
+      break;
+    case SDL_KEYDOWN: handle_key(w, m, loop, e.key); break;
+    case SDL_TEXTINPUT: {
+      PcKey keys[16];
+      const int n = map_text_input(e.text.text, keys, 16);
+      for (int i = 0; i < n; ++i)
+        if (!m.press_key(keys[i].ch, keys[i].scan)) break;
+      break;
     }
-    if (redraw || gen != shown_generation || cursor_phase != shown_cursor_phase) {
-      if (now - last_present >= MIN_PRESENT_GAP_MS) {
-        present(w, m, frame);
-        if (hooks.presented) hooks.presented(gen);
-        shown_generation = gen;
-        shown_cursor_phase = cursor_phase;
-        last_present = now;
-        redraw = false;
-      } else {
-        timeout = MIN_PRESENT_GAP_MS - (now - last_present);
-        continue;
-      }
-    }
-    if (text) {
-      const int64_t next_blink = (cursor_phase + 1) * Machine::TEXT_CURSOR_PHASE_US - machine_now;
-      timeout = std::min<Uint32>(timeout, Uint32(next_blink / 1000 + 1));
+    case SDL_MOUSEMOTION: update_pointer(w, m, e.motion.x, e.motion.y); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: handle_mouse_button(w, m, e.button); break;
+    default: break;
+  }
+}
+
+// ---- present ------------------------------------------------------------------
+
+// Shows the machine when video memory changed, when the text cursor blinks,
+// and after the window's pixels were lost, at most once a frame; sets how
+// long the loop may sleep before it must look again.
+void show_machine(Window& w, Machine& m, Loop& loop, const FrontHooks& hooks) {
+  m.take_change();
+  const bool show_pointer = m.mouse_pointer_visible();
+  if (show_pointer != loop.pointer_shown) {
+    SDL_ShowCursor(show_pointer ? SDL_ENABLE : SDL_DISABLE);
+    loop.pointer_shown = show_pointer;
+  }
+  const bool text = m.mode() == MODE_TEXT;
+  const int64_t machine_now = m.now_us();
+  const int64_t cursor_phase = text ? machine_now / Machine::TEXT_CURSOR_PHASE_US : -1;
+  const uint64_t gen = m.video_generation();
+  const Uint32 now = SDL_GetTicks();
+  loop.timeout = IDLE_WAKE_MS;
+  if (loop.title_until) {
+    if (SDL_TICKS_PASSED(now, loop.title_until)) {
+      SDL_SetWindowTitle(w.window, WINDOW_TITLE);
+      loop.title_until = 0;
+    } else {
+      loop.timeout = std::min(loop.timeout, loop.title_until - now);
     }
   }
-  if (!ended.load()) {
+  if (loop.redraw || gen != loop.shown_generation || cursor_phase != loop.shown_cursor_phase) {
+    if (now - loop.last_present < MIN_PRESENT_GAP_MS) {
+      loop.timeout = MIN_PRESENT_GAP_MS - (now - loop.last_present);
+      return;
+    }
+    present(w, m, loop.frame);
+    if (hooks.presented) hooks.presented(gen);
+    loop.shown_generation = gen;
+    loop.shown_cursor_phase = cursor_phase;
+    loop.last_present = now;
+    loop.redraw = false;
+  }
+  if (text) {
+    const int64_t next_blink = (cursor_phase + 1) * Machine::TEXT_CURSOR_PHASE_US - machine_now;
+    loop.timeout = std::min<Uint32>(loop.timeout, Uint32(next_blink / 1000 + 1));
+  }
+}
+
+// Sleeps until something happens or the next picture is due, handles what
+// came, and shows the machine; until the window is closed or the program ends.
+void run_event_loop(Window& w, Machine& m, const ProgramThread& program, const FrontHooks& hooks) {
+  Loop loop;
+  loop.last_present = SDL_GetTicks() - MIN_PRESENT_GAP_MS;
+  while (!loop.quit && !program.ended.load()) {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, int(loop.timeout))) {
+      do {
+        handle_event(w, m, loop, e);
+      } while (!loop.quit && SDL_PollEvent(&e));
+    }
+    if (loop.quit) break;
+    show_machine(w, m, loop, hooks);
+  }
+}
+
+// ---- close --------------------------------------------------------------------
+
+// Ends the program if it still runs and closes the window; the program's
+// exit status.
+int close_front(Window& w, Machine& m, ProgramThread& program) {
+  if (!program.ended.load()) {
     // Closing the window ends the program at once, also while it computes.
     m.request_stop();
-    for (int i = 0; i < 30 && !ended.load(); ++i) SDL_Delay(10);
-    if (!ended.load()) {
+    for (int i = 0; i < 30 && !program.ended.load(); ++i) SDL_Delay(10);
+    if (!program.ended.load()) {
       close_window(w);
       std::fflush(nullptr);
       std::_Exit(0);
     }
   }
-  program.join();
+  program.thread.join();
   m.set_change_listener(nullptr);
   close_window(w);
-  return status;
+  return program.status;
+}
+
+} // namespace
+
+int run_sdl(int (*entry)(), const MachineConfig& config, const WindowOptions& options,
+            const FrontHooks& hooks) {
+  Window w;
+  if (!open_window(w, options)) return 1;
+  Machine& m = machine();
+  start_machine(w, m, config, options);
+  ProgramThread program;
+  start_program(program, entry);
+  run_event_loop(w, m, program, hooks);
+  return close_front(w, m, program);
 }
 
 } // namespace pc
