@@ -1,3 +1,7 @@
+// The machine in a window, in named steps: open the window, start the
+// machine and the program's thread, the event loop (input, then present),
+// close. The program runs on its thread while the window, input and sound
+// live on the main one.
 #include "platform/sdl/front.h"
 
 #include <SDL2/SDL.h>
@@ -13,6 +17,7 @@
 #include "platform/pc.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/keymap.h"
+#include "platform/sdl/picture.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/video_driver.h"
 #include "platform/sdl/window_icon.h"
@@ -39,132 +44,15 @@ constexpr int TITLE_BAR_ALLOWANCE = 40;
 
 struct Window {
   SDL_Window* window = nullptr;
-  // With a graphics processor the picture is scaled by the renderer; with a
-  // software renderer (or none) it is scaled on the processor straight into
-  // the window's surface, and only what changed is sent to the screen.
-  SDL_Renderer* renderer = nullptr;
-  SoftwareScaler scaler;
-  SDL_Surface* staging = nullptr;  // for a window surface that is not 32-bit
-  bool covering_screen = false;    // fullscreen made by the window itself
-  SDL_Rect windowed{0, 0, 0, 0};   // its place and size before
-  SDL_Texture* picture = nullptr;  // the mode's pixels
-  SDL_Texture* scaled = nullptr;   // the same, enlarged by whole factors
-  int picture_w = 0, picture_h = 0;
-  int scaled_w = 0, scaled_h = 0;
+  WindowPicture picture;
+  bool covering_screen = false;   // fullscreen made by the window itself
+  SDL_Rect windowed{0, 0, 0, 0};  // its place and size before
   SpeakerOutput speaker;
 };
 
-// Draws the machine's picture: whole-factor nearest-neighbour enlargement to
-// at least the view's size, then a smooth reduction to the exact 4:3 view,
-// so pixels stay crisp and rows of the 200-line mode stay even.
-void present_rendered(Window& w, const Frame& frame) {
-  if (frame.width != w.picture_w || frame.height != w.picture_h) {
-    if (w.picture) SDL_DestroyTexture(w.picture);
-    w.picture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                  frame.width, frame.height);
-    SDL_SetTextureScaleMode(w.picture, SDL_ScaleModeNearest);
-    w.picture_w = frame.width;
-    w.picture_h = frame.height;
-  }
-  void* pixels;
-  int pitch;
-  if (SDL_LockTexture(w.picture, nullptr, &pixels, &pitch) == 0) {
-    for (int y = 0; y < frame.height; ++y) {
-      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
-      const uint8_t* src = &frame.pixels[static_cast<size_t>(y * frame.width)];
-      for (int x = 0; x < frame.width; ++x) row[x] = 0xFF000000u | frame.rgb[src[x] & 15];
-    }
-    SDL_UnlockTexture(w.picture);
-  }
-
-  int out_w, out_h;
-  SDL_GetRendererOutputSize(w.renderer, &out_w, &out_h);
-  ViewRect view = fit_picture(out_w, out_h);
-  int kx = std::max(1, (view.w + frame.width - 1) / frame.width);
-  int ky = std::max(1, (view.h + frame.height - 1) / frame.height);
-  int sw = frame.width * kx, sh = frame.height * ky;
-  if (sw != w.scaled_w || sh != w.scaled_h) {
-    if (w.scaled) SDL_DestroyTexture(w.scaled);
-    w.scaled = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, sw, sh);
-    SDL_SetTextureScaleMode(w.scaled, SDL_ScaleModeLinear);
-    w.scaled_w = sw;
-    w.scaled_h = sh;
-  }
-  SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-  if (w.scaled) {
-    SDL_SetRenderTarget(w.renderer, w.scaled);
-    SDL_RenderCopy(w.renderer, w.picture, nullptr, nullptr);
-    SDL_SetRenderTarget(w.renderer, nullptr);
-  }
-  SDL_RenderClear(w.renderer);
-  SDL_Rect dst{view.x, view.y, view.w, view.h};
-  SDL_RenderCopy(w.renderer, w.scaled ? w.scaled : w.picture, nullptr, &dst);
-  SDL_RenderPresent(w.renderer);
-}
-
-void present_on_surface(Window& w, const Frame& frame) {
-  SDL_Surface* surface = SDL_GetWindowSurface(w.window);
-  if (!surface) return;
-  SDL_Surface* target = surface;
-  if (surface->format->BytesPerPixel != 4) {
-    if (!w.staging || w.staging->w != surface->w || w.staging->h != surface->h) {
-      if (w.staging) SDL_FreeSurface(w.staging);
-      w.staging = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
-      w.scaler.invalidate();
-      if (!w.staging) return;
-    }
-    target = w.staging;
-  }
-  PixelLayout layout{target->format->Rshift, target->format->Gshift, target->format->Bshift};
-  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-  ViewRect changed = w.scaler.draw(frame, static_cast<uint32_t*>(target->pixels), target->w, target->h,
-                                   target->pitch / 4, layout);
-  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-  if (changed.w <= 0 || changed.h <= 0) return;
-  SDL_Rect rect{changed.x, changed.y, changed.w, changed.h};
-  if (target != surface) SDL_BlitSurface(target, &rect, surface, &rect);
-  SDL_UpdateWindowSurfaceRects(w.window, &rect, 1);
-}
-
-void present(Window& w, Machine& m, Frame& frame) {
-  m.frame_into(frame, true);
-  if (w.renderer) present_rendered(w, frame);
-  else present_on_surface(w, frame);
-}
-
-// The size of what the window shows, in pixels.
-void output_size(Window& w, int& out_w, int& out_h) {
-  if (w.renderer) {
-    SDL_GetRendererOutputSize(w.renderer, &out_w, &out_h);
-  } else if (SDL_Surface* s = SDL_GetWindowSurface(w.window)) {
-    out_w = s->w;
-    out_h = s->h;
-  } else {
-    SDL_GetWindowSize(w.window, &out_w, &out_h);
-  }
-}
-
-// True when the renderer draws on the processor: SDL's own software
-// renderer, or OpenGL through a software rasteriser.
-bool renders_in_software(SDL_Renderer* renderer) {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0) return true;
-  const std::string name = info.name ? info.name : "";
-  if (name == "software") return true;
-  if (name.rfind("opengl", 0) != 0) return false;
-  using GetString = const unsigned char* (*)(unsigned int);
-  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  if (!get_string) return false;
-  const unsigned char* text = get_string(0x1F01);  // GL_RENDERER
-  const std::string gl = text ? reinterpret_cast<const char*>(text) : "";
-  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
-    if (gl.find(soft) != std::string::npos) return true;
-  return false;
-}
-
 void update_pointer(Window& w, Machine& m, int wx, int wy) {
   int out_w, out_h, win_w, win_h;
-  output_size(w, out_w, out_h);
+  output_size(w.window, w.picture, out_w, out_h);
   SDL_GetWindowSize(w.window, &win_w, &win_h);
   // Window coordinates to renderer pixels (they differ on high-density screens).
   int px = win_w > 0 ? wx * out_w / win_w : wx;
@@ -186,10 +74,7 @@ void set_window_icon(SDL_Window* window) {
 
 void close_window(Window& w) {
   close_speaker(w.speaker);
-  if (w.scaled) SDL_DestroyTexture(w.scaled);
-  if (w.picture) SDL_DestroyTexture(w.picture);
-  if (w.renderer) SDL_DestroyRenderer(w.renderer);
-  if (w.staging) SDL_FreeSurface(w.staging);
+  close_picture(w.picture);
   if (w.window) SDL_DestroyWindow(w.window);
   SDL_Quit();
 }
@@ -198,7 +83,7 @@ void close_window(Window& w) {
 // where no one would carry that out, the window covers the screen itself,
 // without its border, and comes back to its place and size afterwards.
 void toggle_fullscreen(Window& w) {
-  w.scaler.invalidate();
+  w.picture.scaler.invalidate();
   if (w.covering_screen) {
     SDL_SetWindowBordered(w.window, SDL_TRUE);
     SDL_SetWindowSize(w.window, w.windowed.w, w.windowed.h);
@@ -244,20 +129,6 @@ StartPlace choose_place(const WindowOptions& options) {
   return place;
 }
 
-// A renderer on a graphics processor, or none: the window's surface then.
-void create_renderer(Window& w) {
-  w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                                    SDL_RENDERER_TARGETTEXTURE);
-  if (!w.renderer || renders_in_software(w.renderer)) {
-    if (w.renderer) SDL_DestroyRenderer(w.renderer);
-    w.renderer = nullptr;
-    // The window's own pixels, sent to the X server as they are rather
-    // than through a texture of a software OpenGL.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!SDL_GetWindowSurface(w.window)) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
-  }
-}
-
 // The video system and the window; false, with one line on standard error
 // and SDL closed again, when there is no window to be had.
 bool open_window(Window& w, const WindowOptions& options) {
@@ -277,8 +148,7 @@ bool open_window(Window& w, const WindowOptions& options) {
   w.window = SDL_CreateWindow(WINDOW_TITLE, place.rect.x, place.rect.y, place.rect.w, place.rect.h,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                   (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
-  if (w.window) create_renderer(w);
-  if (!w.window || (!w.renderer && !SDL_GetWindowSurface(w.window))) {
+  if (!w.window || !open_picture(w.window, w.picture)) {
     std::fprintf(stderr, "zorbelmantiko: cannot open a window: %s\n", SDL_GetError());
     close_window(w);
     return false;
@@ -370,7 +240,7 @@ void handle_event(Window& w, Machine& m, Loop& loop, const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
           e.window.event == SDL_WINDOWEVENT_RESIZED) {
-        w.scaler.invalidate();
+        w.picture.scaler.invalidate();
         loop.redraw = true;
       }
       break;
@@ -420,7 +290,7 @@ void show_machine(Window& w, Machine& m, Loop& loop, const FrontHooks& hooks) {
       loop.timeout = MIN_PRESENT_GAP_MS - (now - loop.last_present);
       return;
     }
-    present(w, m, loop.frame);
+    present(w.window, w.picture, m, loop.frame);
     if (hooks.presented) hooks.presented(gen);
     loop.shown_generation = gen;
     loop.shown_cursor_phase = cursor_phase;
