@@ -10,7 +10,7 @@ void set_cursor(int16_t column, int16_t row) {
   if (column < 1 || column > 80 || row < 1) return;
   text.text_column = column;
   text.text_row = row;
-  pc::set_cursor(row - 1, column - 1);
+  pc::set_cursor(column - 1, row - 1);
 }
 
 void put_char(uint8_t ch) {

@@ -14,7 +14,7 @@ void reset_game_state() {
   reset_display_state();
   reset_screens_state();
   command_loop = CommandLoopState{};
-  far_memory = FarMemory{};
+  far_memory = FarBlockState{};
   main_flow_watch = MainFlowWatch{};
   forget_entry_start();
 }

@@ -17,7 +17,7 @@
 #include "screens/closing_pages.h"
 #include "screens/start_page.h"
 
-FarMemory far_memory;
+FarBlockState far_memory;
 MainFlowWatch main_flow_watch;
 
 static void tell(FlowStage stage) {

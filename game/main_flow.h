@@ -9,11 +9,11 @@
 // (engine/path_table.h).
 inline constexpr uint32_t MIN_FREE_FAR = 63000;
 
-struct FarMemory {
+struct FarBlockState {
   uint8_t* far_block = nullptr;  // kept for the whole run; the path table lies in it
   uint32_t free_at_start = 0;    // the free count that the start wrote
 };
-extern FarMemory far_memory;
+extern FarBlockState far_memory;
 
 // Checks the machine, takes the far block and lets the user pick the display
 // kind. False (with "Out of memory!" on the text screen) when too little far

@@ -78,8 +78,8 @@ int16_t menu_item_key(int16_t k) {
 
 int16_t pull_down_menu() {
   set_text_colour(10);
-  int row0 = 0, column0 = 0;
-  pc::get_cursor(row0, column0);
+  int column0 = 0, row0 = 0;
+  pc::get_cursor(column0, row0);
   mouse_hide();
   draw_menu(MENU_WIDTH, MENU_ENTRIES, MENU_ITEMS);
   mouse_show();

@@ -9,8 +9,7 @@ void Keyboard::reset() {
   head_ = 0;
 }
 
-void Keyboard::push(uint8_t ch, uint8_t scan) {
-  std::lock_guard lock(mutex_);
+void Keyboard::append(uint8_t ch, uint8_t scan) {
   // Drop what has been read, so the queue stays small.
   if (head_ > 0 && head_ == queue_.size()) {
     queue_.clear();
@@ -18,6 +17,18 @@ void Keyboard::push(uint8_t ch, uint8_t scan) {
   }
   queue_.push_back(ch);
   if (ch == 0) queue_.push_back(scan);
+}
+
+void Keyboard::push(uint8_t ch, uint8_t scan) {
+  std::lock_guard lock(mutex_);
+  append(ch, scan);
+}
+
+bool Keyboard::press(uint8_t ch, uint8_t scan) {
+  std::lock_guard lock(mutex_);
+  if (queue_.size() - head_ >= BUFFER_LIMIT) return false;
+  append(ch, scan);
+  return true;
 }
 
 size_t Keyboard::waiting() {

@@ -52,14 +52,14 @@ void Machine::api_set_mode(int mode) {
   video_.set_mode(mode);
 }
 
-void Machine::api_set_cursor(int row, int column) {
+void Machine::api_set_cursor(int column, int row) {
   check_stop();
-  video_.set_cursor(row, column);
+  video_.set_cursor(column, row);
 }
 
-void Machine::api_get_cursor(int& row, int& column) {
+void Machine::api_get_cursor(int& column, int& row) {
   check_stop();
-  video_.get_cursor(row, column);
+  video_.get_cursor(column, row);
 }
 
 void Machine::api_teletype(uint8_t ch, uint8_t colour) {
@@ -116,6 +116,12 @@ uint32_t Machine::api_read_ticks() {
 void Machine::push_key(uint8_t ch, uint8_t scan) {
   keyboard_.push(ch, scan);
   input_.raise();
+}
+
+bool Machine::press_key(uint8_t ch, uint8_t scan) {
+  if (!keyboard_.press(ch, scan)) return false;
+  input_.raise();
+  return true;
 }
 
 bool Machine::api_console_input(uint8_t& ch) {

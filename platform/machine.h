@@ -1,7 +1,7 @@
-// The emulated PC itself: the owner of its parts and the side that front
-// ends see. The program reaches it only through pc.h; a front end (the SDL
-// window or the headless machine) configures it, feeds it input, shows its
-// video memory and plays or logs its speaker.
+// The emulated PC itself: the owner of its parts and the side that faces
+// see. The program reaches it only through pc.h; a face (the SDL window, the
+// headless machine, the browser page) configures it, feeds it input, shows
+// its video memory and plays or logs its speaker, as face.h sets out.
 //
 // The parts, each in its own file: the clock (clock.h), the video card
 // (video_card.h), timer channel 2 and the speaker (timer_speaker.h), the
@@ -9,7 +9,7 @@
 // (far_memory.h) and the pacing of the program's polls (pacing.h).
 //
 // Threads: the program runs on one thread and is the only writer of video
-// memory, registers and the speaker; a front end may read those from another
+// memory, registers and the speaker; a face may read those from another
 // thread at any time (they are atomics) and delivers input through the
 // thread-safe queue and mouse state.
 #pragma once
@@ -71,21 +71,24 @@ class Machine {
   double now_ticks() { return clock_.now_ticks(); }   // the same in timer ticks
   ClockKind clock_kind() const { return clock_.kind(); }
 
-  // ---- input from the front end (any thread) ----
+  // ---- input from the face (any thread) ----
   void push_key(uint8_t ch, uint8_t scan); // ch 0 = extended key with `scan`
+  // A player's key: dropped, and false, while the keyboard buffer is full
+  // (Keyboard::BUFFER_LIMIT).
+  bool press_key(uint8_t ch, uint8_t scan);
   void set_mouse(int x, int y, int buttons);
   void set_mouse_position(int x, int y);
   void set_mouse_buttons(int buttons);
   size_t keys_waiting() { return keyboard_.waiting(); }
   int mouse_buttons_held() const { return mouse_.buttons_held(); }
 
-  // ---- what the front end shows (any thread) ----
+  // ---- what the face shows (any thread) ----
   Frame frame(bool with_text_cursor = false) { return video_.frame(with_text_cursor); }
   void frame_into(Frame& out, bool with_text_cursor) { video_.frame_into(out, with_text_cursor); }
   // Text mode: the 80 x 25 characters, rows joined by '\n'.
   std::vector<uint8_t> text_screen() { return video_.text_screen(); }
   int mode() const { return video_.mode(); }
-  // Counts every change of what the screen shows, so a front end can skip
+  // Counts every change of what the screen shows, so a face can skip
   // redrawing an unchanged picture.
   uint64_t video_generation() const { return video_.video_generation(); }
   bool mouse_pointer_visible() const { return mouse_.pointer_visible(); }
@@ -93,7 +96,7 @@ class Machine {
   void mode_size(int& width, int& height) const { video_.mode_size(width, height); }
 
   // Called on the program's thread when the picture or the mouse pointer
-  // changes for the first time after the front end took the last change, so
+  // changes for the first time after the face took the last change, so
   // a window can sleep until there is something new to show.
   void set_change_listener(std::function<void()> listener) { video_.set_change_listener(std::move(listener)); }
   // The front end is about to show the machine as it is now.
@@ -130,8 +133,8 @@ class Machine {
 
   // ---- used by pc.h (program thread) ----
   void api_set_mode(int mode);
-  void api_set_cursor(int row, int column);
-  void api_get_cursor(int& row, int& column);
+  void api_set_cursor(int column, int row);
+  void api_get_cursor(int& column, int& row);
   void api_teletype(uint8_t ch, uint8_t colour);
   void api_set_palette_register(int reg, int value);
   void api_set_dac_register(int reg, int r, int g, int b);
@@ -154,7 +157,7 @@ class Machine {
   int64_t next_retrace_edge(int64_t t_us) const { return video_.next_retrace_edge(t_us); }
 
  private:
-  // Every poll passes here: it runs the front end's hook and paces the loop.
+  // Every poll passes here: it runs the face's hook and paces the loop.
   void poll_point(PollKind kind);
   void check_stop() {
     if (stop_.load(std::memory_order_relaxed)) throw Stopped{};

@@ -8,8 +8,8 @@ namespace pc {
 
 void set_mode(int mode) { machine().api_set_mode(mode); }
 int current_mode() { return machine().mode(); }
-void set_cursor(int row, int column) { machine().api_set_cursor(row, column); }
-void get_cursor(int& row, int& column) { machine().api_get_cursor(row, column); }
+void set_cursor(int column, int row) { machine().api_set_cursor(column, row); }
+void get_cursor(int& column, int& row) { machine().api_get_cursor(column, row); }
 void teletype(uint8_t ch, uint8_t colour) { machine().api_teletype(ch, colour); }
 const uint8_t* font(int height) { return height == 16 ? FONT_8X16 : FONT_8X8; }
 void set_palette_register(int reg, int value) { machine().api_set_palette_register(reg, value); }

@@ -28,9 +28,9 @@ inline constexpr int MODE_VGA_HI = 0x12; // 640 x 480, 16 colours, four planes
 void set_mode(int mode);
 int current_mode();
 
-// Cursor of display page 0, counted from 0.
-void set_cursor(int row, int column);
-void get_cursor(int& row, int& column);
+// Cursor of display page 0, column and row counted from 0.
+void set_cursor(int column, int row);
+void get_cursor(int& column, int& row);
 
 // Teletype output at the cursor: in the graphics modes the glyph pixels take
 // `colour` (mode 6: always the foreground) and the rest of the cell colour 0;

@@ -129,7 +129,7 @@ void VideoCard::set_mode(int mode) {
 }
 
 
-void VideoCard::set_cursor(int row, int column) {
+void VideoCard::set_cursor(int column, int row) {
   row = std::clamp(row, 0, text_rows() - 1);
   column = std::clamp(column, 0, TEXT_COLUMNS - 1);
   // Only the text mode shows the cursor.
@@ -139,7 +139,7 @@ void VideoCard::set_cursor(int row, int column) {
   if (moved && mode() == MODE_TEXT) mark_video_change();
 }
 
-void VideoCard::get_cursor(int& row, int& column) const {
+void VideoCard::get_cursor(int& column, int& row) const {
   row = cursor_row_.load();
   column = cursor_column_.load();
 }

@@ -35,8 +35,8 @@ class VideoCard {
 
   // ---- the video services and memory (program thread) ----
   void set_mode(int mode);
-  void set_cursor(int row, int column);
-  void get_cursor(int& row, int& column) const;
+  void set_cursor(int column, int row);
+  void get_cursor(int& column, int& row) const;
   void teletype(uint8_t ch, uint8_t colour);
   void set_palette_register(int reg, int value);
   void set_dac_register(int reg, int r, int g, int b);

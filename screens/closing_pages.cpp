@@ -19,8 +19,8 @@ constexpr int16_t TYPING_START_ROW = 10;
 // The display cursor, counted from 1: teletype output moves it without
 // set_cursor, so the text record may be behind it.
 void read_cursor(int16_t& column, int16_t& row) {
-  int r = 0, c = 0;
-  pc::get_cursor(r, c);
+  int c = 0, r = 0;
+  pc::get_cursor(c, r);
   column = int16_t(c + 1);
   row = int16_t(r + 1);
 }

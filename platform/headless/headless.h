@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/headless/script.h"
-#include "platform/machine.h"
+#include "platform/face.h"
 
 namespace pc {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/machine.h"
+#include "platform/face.h"
 
 namespace pc {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/face.h"
 #include "platform/pc.h"
 #include "platform/program.h"
 #include "platform/speaker_synth.h"
@@ -18,9 +18,6 @@
 
 namespace {
 
-// Keys the PC's keyboard buffer holds; further presses are dropped, as the
-// BIOS does, so a held key cannot pile up while the program computes.
-constexpr size_t KEY_BUFFER = 15;
 constexpr int AUDIO_CHUNK = 8192;
 
 // What the page reads: the picture in RGBA and the sound's samples.
@@ -124,8 +121,7 @@ EMSCRIPTEN_KEEPALIVE char* web_key_text(int which) { return face.key_text[which 
 EMSCRIPTEN_KEEPALIVE int web_key(const char* key, const char* code, int modifiers) {
   pc::PcKey pc_key;
   if (!pc::map_dom_key(dom_key(key, code, modifiers), pc_key)) return 0;
-  pc::Machine& m = pc::machine();
-  if (m.keys_waiting() < KEY_BUFFER) m.push_key(pc_key.ch, pc_key.scan);
+  pc::machine().press_key(pc_key.ch, pc_key.scan);
   return 1;
 }
 

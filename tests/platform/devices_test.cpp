@@ -63,6 +63,28 @@ TEST_F(Devices, KeysTypedWhileNobodyReadsWaitInOrder) {
   EXPECT_EQ(got, typed);  // CTRL-C (3) is just another character
 }
 
+// A player's presses stop at the keyboard buffer's limit, counted in the
+// bytes that wait, and go on once the program has read some; a script's keys
+// are all queued.
+TEST_F(Devices, APlayersPressesStopAtAFullKeyboardBuffer) {
+  int taken = 0;
+  for (int i = 0; i < 20; ++i) taken += machine().press_key(uint8_t('a' + i), 0);
+  EXPECT_EQ(taken, 15);
+  EXPECT_EQ(machine().keys_waiting(), 15u);
+  uint8_t ch;
+  ASSERT_TRUE(pc::console_input(ch));
+  EXPECT_EQ(ch, 'a');
+  EXPECT_TRUE(machine().press_key(0, 59));  // F1: two bytes, taken while one is free
+  EXPECT_EQ(machine().keys_waiting(), 16u);
+  EXPECT_FALSE(machine().press_key('z', 0));
+  std::string got;
+  while (pc::console_input(ch)) got += char(ch);
+  EXPECT_EQ(got, std::string("bcdefghijklmno") + '\0' + char(59));
+
+  for (int i = 0; i < 40; ++i) machine().push_key('x', 0);
+  EXPECT_EQ(machine().keys_waiting(), 40u);
+}
+
 TEST_F(Devices, SpeakerSoundsOnlyWhileGateAndDataBitsAreSet) {
   program_divisor(1331);
   pc::port_out(0x61, 0x01);  // gate alone: silent

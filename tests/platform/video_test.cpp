@@ -90,12 +90,12 @@ TEST_F(Video, TwoColourModeInterleavesOddRowsInTheSecondBank) {
 TEST_F(Video, SettingAModeClearsTheScreenAndHomesTheCursor) {
   pc::set_mode(pc::MODE_VGA_HI);
   pc::poke(pc::SEGMENT_VGA, 100, 0xFF);
-  pc::set_cursor(5, 7);
+  pc::set_cursor(7, 5);
   pc::set_mode(pc::MODE_VGA_HI);
   pc::Frame f = machine().frame();
   for (uint8_t v : f.pixels) ASSERT_EQ(v, 0);
   int row, column;
-  pc::get_cursor(row, column);
+  pc::get_cursor(column, row);
   EXPECT_EQ(row, 0);
   EXPECT_EQ(column, 0);
 }
@@ -148,25 +148,25 @@ class Teletype : public Video, public ::testing::WithParamInterface<TeletypeMode
 TEST_P(Teletype, WrapsAfterColumn80AndScrollsFromTheLastRow) {
   const auto p = GetParam();
   pc::set_mode(p.mode);
-  pc::set_cursor(p.rows - 1, 79);
+  pc::set_cursor(79, p.rows - 1);
   pc::teletype('X', 15);
   int row, column;
-  pc::get_cursor(row, column);
+  pc::get_cursor(column, row);
   // Writing in the last cell wrapped to the next row and scrolled: the X is
   // now one row up, and the cursor stands at column 0 of the last row.
   EXPECT_EQ(row, p.rows - 1);
   EXPECT_EQ(column, 0);
   pc::teletype('\b', 15);
-  pc::get_cursor(row, column);
+  pc::get_cursor(column, row);
   EXPECT_EQ(column, 0) << "backspace stops at column 0";
   pc::teletype('A', 15);
   pc::teletype('B', 15);
   pc::teletype('\b', 15);
   pc::teletype('\r', 15);
-  pc::get_cursor(row, column);
+  pc::get_cursor(column, row);
   EXPECT_EQ(column, 0);
   pc::teletype('\n', 15);
-  pc::get_cursor(row, column);
+  pc::get_cursor(column, row);
   EXPECT_EQ(row, p.rows - 1) << "line feed on the last row scrolls instead";
 
   if (p.mode == pc::MODE_TEXT) {

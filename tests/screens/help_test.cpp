@@ -114,29 +114,36 @@ HelpRun run_help(VideoMode kind) {
   return run;
 }
 
-TEST(ShowHelp, ThreePagesOnCga) {
-  const HelpRun run = run_help(CGA);
-  ASSERT_TRUE(run.outcome.returned);
-  ASSERT_EQ(run.pages.size(), 3u);
-  // No headline on CGA: the rules start on row 3.
-  expect_page(run.pages[0], RULES, 3);
-  expect_page(run.pages[1], PLAYING, 3);
-  expect_page(run.pages[2], SUMMARY, 3);
-  for (size_t i = 0; i < 3; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(row_text(run.pages[i], 22).substr(5, 57), CONTINUE_PROMPT);
-    expect_border(run.pages[i]);
-    EXPECT_TRUE(snap(run.pages[i], "help_cga_" + std::to_string(i + 1)));
+// Each mode's three pages: where each page's text starts (on CGA there is
+// no headline, and the rules start on row 3), where the prompt stands, and
+// the name of its pictures.
+TEST(ShowHelp, ThreePagesInEachMode) {
+  struct Case {
+    VideoMode kind;
+    int first_rows[3];  // rules, playing, summary
+    int prompt_row;
+    const char* snap_name;
+  };
+  const std::vector<std::string>* pages[3] = {&RULES, &PLAYING, &SUMMARY};
+  for (const Case& c : {Case{CGA, {3, 3, 3}, 22, "help_cga_"}, Case{VGA, {7, 5, 5}, 26, "help_vga_"}}) {
+    SCOPED_TRACE(c.kind);
+    const HelpRun run = run_help(c.kind);
+    ASSERT_TRUE(run.outcome.returned);
+    ASSERT_EQ(run.pages.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      expect_page(run.pages[i], *pages[i], c.first_rows[i]);
+      EXPECT_EQ(row_text(run.pages[i], c.prompt_row).substr(5, 57), CONTINUE_PROMPT);
+      expect_border(run.pages[i]);
+      EXPECT_TRUE(snap(run.pages[i], c.snap_name + std::to_string(i + 1)));
+    }
   }
 }
 
-TEST(ShowHelp, ThreePagesOnVgaWithTheHeadline) {
+TEST(ShowHelp, VgaHasTheHeadlineAndColouredText) {
   const HelpRun run = run_help(VGA);
   ASSERT_TRUE(run.outcome.returned);
   ASSERT_EQ(run.pages.size(), 3u);
-  expect_page(run.pages[0], RULES, 7);
-  expect_page(run.pages[1], PLAYING, 5);
-  expect_page(run.pages[2], SUMMARY, 5);
   // The headline's lettering stands on its ground colour 9 in row 5 from
   // column 29, and only on the first page.
   const pc::Frame& first = run.pages[0];
@@ -154,13 +161,7 @@ TEST(ShowHelp, ThreePagesOnVgaWithTheHeadline) {
   EXPECT_EQ(cell_colour(run.pages[1], 9, 5), 14);
   EXPECT_EQ(cell_colour(run.pages[2], 21, 5), 15);
   EXPECT_EQ(cell_colour(run.pages[2], 8, 7), 10);
-  for (size_t i = 0; i < 3; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(row_text(run.pages[i], 26).substr(5, 57), CONTINUE_PROMPT);
-    EXPECT_EQ(cell_colour(run.pages[i], 14, 26), 15);
-    expect_border(run.pages[i]);
-    EXPECT_TRUE(snap(run.pages[i], "help_vga_" + std::to_string(i + 1)));
-  }
+  for (const pc::Frame& page : run.pages) EXPECT_EQ(cell_colour(page, 14, 26), 15);
 }
 
 TEST(ShowHelp, LeavesABlankScreenWithTheBoardSet) {
