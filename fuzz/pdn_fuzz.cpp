@@ -22,16 +22,19 @@ struct Seen {
 
 Seen seen() { return {variant, position, record}; }
 
+// Compared over the variant's squares: a smaller board leaves the rest of
+// the arrays as they were.
 bool same(const Seen& a, const Seen& b) {
   if (std::memcmp(&a.variant, &b.variant, sizeof a.variant) != 0) return false;
+  const size_t squares = sizeof(int16_t) * size_t((a.variant.height + 2) * (a.variant.width + 2));
   if (a.position.side_to_move != b.position.side_to_move) return false;
-  if (std::memcmp(a.position.board, b.position.board, sizeof a.position.board) != 0) return false;
+  if (std::memcmp(a.position.board, b.position.board, squares) != 0) return false;
   const GameRecord &p = a.record, &q = b.record;
   if (p.standard_start != q.standard_start || p.record_length != q.record_length ||
       p.capture_pending != q.capture_pending)
     return false;
   if (!p.standard_start && (p.start_side != q.start_side ||
-                            std::memcmp(p.start_position, q.start_position, sizeof p.start_position) != 0))
+                            std::memcmp(p.start_position, q.start_position, squares) != 0))
     return false;
   return std::memcmp(p.game_record + 1, q.game_record + 1, sizeof(uint16_t) * size_t(p.record_length)) == 0;
 }
