@@ -58,11 +58,14 @@ bool is_laid_out_start(const Position& start) {
 }
 
 // False when the game could not be saved (`error` says why).
-bool play_game(const SearchOptions& o, const Position& start, PlayTotals& totals, std::FILE* out, std::string& error) {
+// `given`: the position came from --fen, which is never the laid-out start
+// even where it looks like it, as after the editing keys.
+bool play_game(const SearchOptions& o, const Position& start, bool given, PlayTotals& totals, std::FILE* out,
+               std::string& error) {
   setup_new_game();
   // A game from another position records it as its start, and leaves the
   // opening book out, as the editing keys do.
-  const bool edited = !is_laid_out_start(start);
+  const bool edited = given || !is_laid_out_start(start);
   position = start;
   if (edited) {
     save_start_position();
@@ -121,11 +124,12 @@ bool play_game(const SearchOptions& o, const Position& start, PlayTotals& totals
 
 int run_play(const SearchOptions& o, std::FILE* out, std::FILE* err) {
   const Position start = position;
+  const bool given = record.standard_start == 0;
   start_engine_run(o.script_clock, o.settings);
   PlayTotals totals;
   for (int g = 0; g < o.games; ++g) {
     std::string error;
-    if (!play_game(o, start, totals, out, error)) {
+    if (!play_game(o, start, given, totals, out, error)) {
       std::fprintf(err, "play: %s\n", error.c_str());
       return 1;
     }
