@@ -9,35 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/engine_tool.h"
 #include "fuzz/utf8_reference.h"
-#include "tools/engine_cli.h"
-
-namespace {
-
-std::FILE* null_out() {
-  static std::FILE* f = std::fopen("/dev/null", "w");
-  return f;
-}
-
-struct Said {
-  int status;
-  std::string out;
-};
-
-Said run(const std::vector<std::string>& words) {
-  std::vector<const char*> argv{"zorb-engine"};
-  for (const std::string& w : words) argv.push_back(w.c_str());
-  char* text = nullptr;
-  size_t length = 0;
-  std::FILE* out = open_memstream(&text, &length);
-  const int status = run_engine_tool(int(argv.size()), argv.data(), out, null_out());
-  std::fclose(out);
-  Said said{status, std::string(text, length)};
-  std::free(text);
-  return said;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Input in{data, size};
@@ -58,10 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     words.push_back("--fen");
     words.push_back(position);
     words.insert(words.end(), command.begin(), command.end());
-    return run(words);
+    return fuzz::run_engine(words);
   };
   if (with(fen, {"moves"}).status != 0) return 0;  // the reader refused it
-  const Said played = with(fen, {"play", "--clock", "script", "--time", "0", "--moves", std::to_string(max_moves)});
+  const fuzz::ToolRun played =
+      with(fen, {"play", "--clock", "script", "--time", "0", "--moves", std::to_string(max_moves)});
   if (played.status != 0) std::abort();
   if (played.out.rfind("play games 1 ") == std::string::npos) std::abort();
   int lines = 0;

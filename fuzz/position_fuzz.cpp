@@ -8,27 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/engine_tool.h"
 #include "fuzz/utf8_reference.h"
-#include "tools/engine_cli.h"
 
 namespace {
 
-std::FILE* null_out() {
-  static std::FILE* f = std::fopen("/dev/null", "w");
-  return f;
-}
-
 // Runs the tool; returns its status and checks what it says on errors.
 int run(const std::vector<std::string>& words) {
-  std::vector<const char*> argv{"zorb-engine"};
-  for (const std::string& w : words) argv.push_back(w.c_str());
-  char* text = nullptr;
-  size_t length = 0;
-  std::FILE* err = open_memstream(&text, &length);
-  const int status = run_engine_tool(int(argv.size()), argv.data(), null_out(), err);
-  std::fclose(err);
-  const std::string said(text, length);
-  std::free(text);
+  const fuzz::ToolRun r = fuzz::run_engine(words);
+  const int status = r.status;
+  const std::string& said = r.err;
   if (status == 2) {
     // One line, nothing raw from the input, and short.
     if (said.empty() || said.back() != '\n' || said.find('\n') != said.size() - 1 || said.size() > 400) std::abort();
