@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/utf8_reference.h"
 #include "tools/engine_cli.h"
 
 namespace fuzz {
@@ -30,6 +31,22 @@ inline ToolRun run_engine(const std::vector<std::string>& words) {
   std::free(out_text);
   std::free(err_text);
   return run;
+}
+
+// The board flags from the input's next five bytes: width - 4, height - 4,
+// corner, game type, men (0: the board's usual number).
+inline std::vector<std::string> board_flags(Input& in) {
+  const int width = 4 + in.byte() % 7, height = 4 + in.byte() % 7, corner = in.byte() % 2;
+  const char* types[] = {"normal", "kamikazi", "kingrace"};
+  const char* type = types[in.byte() % 3];
+  const int men = in.byte() % 26;
+  std::vector<std::string> board = {"--width", std::to_string(width), "--height", std::to_string(height),
+                                    "--corner", std::to_string(corner), "--type", type};
+  if (men > 0) {
+    board.push_back("--men");
+    board.push_back(std::to_string(men));
+  }
+  return board;
 }
 
 } // namespace fuzz

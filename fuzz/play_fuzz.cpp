@@ -10,22 +10,12 @@
 #include <vector>
 
 #include "fuzz/engine_tool.h"
-#include "fuzz/utf8_reference.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Input in{data, size};
-  const int width = 4 + in.byte() % 7, height = 4 + in.byte() % 7, corner = in.byte() % 2;
-  const char* types[] = {"normal", "kamikazi", "kingrace"};
-  const char* type = types[in.byte() % 3];
-  const int men = in.byte() % 26;  // 0: the board's usual number
+  const std::vector<std::string> board = fuzz::board_flags(in);
   const int max_moves = 1 + in.byte() % 6;
   const std::string fen(reinterpret_cast<const char*>(in.data), in.size);
-  std::vector<std::string> board = {"--width", std::to_string(width), "--height", std::to_string(height),
-                                    "--corner", std::to_string(corner), "--type", type};
-  if (men > 0) {
-    board.push_back("--men");
-    board.push_back(std::to_string(men));
-  }
   auto with = [&](const std::string& position, std::vector<std::string> command) {
     std::vector<std::string> words = board;
     words.push_back("--fen");

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "fuzz/engine_tool.h"
-#include "fuzz/utf8_reference.h"
 
 namespace {
 
@@ -31,17 +30,9 @@ int run(const std::vector<std::string>& words) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Input in{data, size};
-  const int width = 4 + in.byte() % 7, height = 4 + in.byte() % 7, corner = in.byte() % 2;
-  const char* types[] = {"normal", "kamikazi", "kingrace"};
-  const char* type = types[in.byte() % 3];
-  const int men = in.byte() % 26;  // 0: the board's usual number
-  const std::string fen(reinterpret_cast<const char*>(in.data), in.size);
-  std::vector<std::string> board = {"--width", std::to_string(width), "--height", std::to_string(height),
-                                    "--corner", std::to_string(corner), "--type", type, "--fen", fen};
-  if (men > 0) {
-    board.push_back("--men");
-    board.push_back(std::to_string(men));
-  }
+  std::vector<std::string> board = fuzz::board_flags(in);
+  board.push_back("--fen");
+  board.push_back(std::string(reinterpret_cast<const char*>(in.data), in.size));
   auto with = [&](std::vector<std::string> command) {
     std::vector<std::string> words = board;
     words.insert(words.end(), command.begin(), command.end());
