@@ -39,11 +39,16 @@ struct Reader {
       const bool king = take('K');
       if (at == text.size() || !is_digit(text[at])) return fail(PositionFault::NO_NUMBER);
       int number = 0;
+      const size_t start = at;
       while (at < text.size() && is_digit(text[at])) {
         number = number * 10 + (text[at++] - '0');
         if (number > 1000) break;
       }
-      if (number < 1 || number > geometry.playable_count) return fail(PositionFault::OUT_OF_RANGE, number);
+      if (number < 1 || number > geometry.playable_count) {
+        while (at < text.size() && is_digit(text[at])) ++at;
+        result.digits = int(at - start);
+        return fail(PositionFault::OUT_OF_RANGE, number);
+      }
       if (codes[number] != EMPTY) return fail(PositionFault::SQUARE_TWICE, number);
       codes[number] = int16_t(owner == WHITE ? (king ? WHITE_KING : WHITE_MAN) : (king ? BLACK_KING : BLACK_MAN));
       if (!take(',')) return true;

@@ -27,6 +27,7 @@ struct PositionReading {
   PositionFault fault = PositionFault::NONE;
   int at = 0;       // 1-based place in the text, where the fault names one
   int number = 0;   // the square or the piece count the fault names
+  int digits = 0;   // a square out of range: its digits, ending before `at`
   Side side = WHITE;
 };
 

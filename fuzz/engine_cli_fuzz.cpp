@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/engine_cli.h"
+#include "fuzz/engine_tool.h"
 
 namespace {
 
@@ -48,19 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     at = end + 1;
   }
   if (too_long(words)) return 0;
-  std::vector<const char*> argv{"zorb-engine"};
-  for (const std::string& w : words) argv.push_back(w.c_str());
-  char *out_text = nullptr, *err_text = nullptr;
-  size_t out_length = 0, err_length = 0;
-  std::FILE* out = open_memstream(&out_text, &out_length);
-  std::FILE* err = open_memstream(&err_text, &err_length);
-  const int status = run_engine_tool(int(argv.size()), argv.data(), out, err);
-  std::fclose(out);
-  std::fclose(err);
-  const std::string said(err_text, err_length);
-  const bool printed = out_length > 0;
-  std::free(out_text);
-  std::free(err_text);
+  const fuzz::ToolRun r = fuzz::run_engine(words);
+  const int status = r.status;
+  const std::string& said = r.err;
+  const bool printed = !r.out.empty();
   if (status < 0 || status > 2) std::abort();
   if (status == 2) {
     if (printed || said.empty() || said.find('\n') != said.size() - 1 || said.size() > 400) std::abort();

@@ -8,27 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/utf8_reference.h"
-#include "tools/engine_cli.h"
+#include "fuzz/engine_tool.h"
 
 namespace {
 
-std::FILE* null_out() {
-  static std::FILE* f = std::fopen("/dev/null", "w");
-  return f;
-}
-
 // Runs the tool; returns its status and checks what it says on errors.
 int run(const std::vector<std::string>& words) {
-  std::vector<const char*> argv{"zorb-engine"};
-  for (const std::string& w : words) argv.push_back(w.c_str());
-  char* text = nullptr;
-  size_t length = 0;
-  std::FILE* err = open_memstream(&text, &length);
-  const int status = run_engine_tool(int(argv.size()), argv.data(), null_out(), err);
-  std::fclose(err);
-  const std::string said(text, length);
-  std::free(text);
+  const fuzz::ToolRun r = fuzz::run_engine(words);
+  const int status = r.status;
+  const std::string& said = r.err;
   if (status == 2) {
     // One line, nothing raw from the input, and short.
     if (said.empty() || said.back() != '\n' || said.find('\n') != said.size() - 1 || said.size() > 400) std::abort();
@@ -42,17 +30,9 @@ int run(const std::vector<std::string>& words) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Input in{data, size};
-  const int width = 4 + in.byte() % 7, height = 4 + in.byte() % 7, corner = in.byte() % 2;
-  const char* types[] = {"normal", "kamikazi", "kingrace"};
-  const char* type = types[in.byte() % 3];
-  const int men = in.byte() % 26;  // 0: the board's usual number
-  const std::string fen(reinterpret_cast<const char*>(in.data), in.size);
-  std::vector<std::string> board = {"--width", std::to_string(width), "--height", std::to_string(height),
-                                    "--corner", std::to_string(corner), "--type", type, "--fen", fen};
-  if (men > 0) {
-    board.push_back("--men");
-    board.push_back(std::to_string(men));
-  }
+  std::vector<std::string> board = fuzz::board_flags(in);
+  board.push_back("--fen");
+  board.push_back(std::string(reinterpret_cast<const char*>(in.data), in.size));
   auto with = [&](std::vector<std::string> command) {
     std::vector<std::string> words = board;
     words.insert(words.end(), command.begin(), command.end());

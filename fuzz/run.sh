@@ -11,13 +11,24 @@ build=$1
 seconds=$2
 parallel=${3:-$(nproc 2>/dev/null || echo 1)}
 [ $# -ge 3 ] && shift 3 || shift $#
-targets=${*:-"position engine_cli script_parse script_run utf8 sdl_keymap web_keymap pdn"}
+targets=${*:-"position play engine_cli script_parse script_run utf8 sdl_keymap web_keymap pdn"}
 mkdir -p "$build/findings" "$build/logs"
+
+# Each target's longest input. The scripts that reach a game's end are some
+# 300 bytes long: script_run takes inputs of its full length from the start
+# (-len_control=0) instead of growing them from the shortest.
+target_flags() {
+  case $1 in
+    script_run) echo "-max_len=2048 -len_control=0" ;;
+    *) echo "-max_len=4096" ;;
+  esac
+}
 
 run_one() {
   name=$1
   mkdir -p "$build/corpus/$name"
-  "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=4096 \
+  # shellcheck disable=SC2046
+  "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 $(target_flags "$name") \
     -print_final_stats=1 -artifact_prefix="$build/findings/$name-" \
     "$build/corpus/$name" "fuzz/corpus/$name" >"$build/logs/$name.log" 2>&1
   echo $? >"$build/logs/$name.status"

@@ -1,8 +1,11 @@
 // Short scripts parsed and played on the headless machine against the whole
 // program, each from the program's state at power-on. Scripts that would
-// only wait long are cut to keep each run short.
+// only wait long are cut to keep each run short; the seeds stay within the
+// limits and reach the board's right-button menu, the end of a game and the
+// closing pages.
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,14 +15,20 @@
 
 namespace {
 
-const std::string& out_dir() {
-  static const std::string dir = [] {
-    char path[] = "/tmp/zorb-fuzz-XXXXXX";
-    if (!mkdtemp(path)) std::abort();
-    return std::string(path);
-  }();
-  return dir;
-}
+// A fresh folder for each run's snapshots and speaker log, removed after it:
+// a long run leaves nothing in the temporary folder.
+struct RunFolder {
+  std::string path;
+  RunFolder() {
+    char name[] = "/tmp/zorb-fuzz-XXXXXX";
+    if (!mkdtemp(name)) std::abort();
+    path = name;
+  }
+  ~RunFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
 
 } // namespace
 
@@ -37,8 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     snaps += c.kind == pc::ScriptCommand::Snap;
   }
   if (ticks > 400 || frames > 400 || idles > 3 || snaps > 2) return 0;
+  const RunFolder folder;
   pc::HeadlessOptions options;
-  options.out_dir = out_dir();
+  options.out_dir = folder.path;
   int unfinished = 0;
   error.clear();
   const int status = pc::run_headless(pc::program_entry, script, options, error, &unfinished);

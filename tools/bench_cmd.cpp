@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/board.h"
+#include "platform/checked_output.h"
 #include "tools/engine_run.h"
 #include "tools/fen.h"
 
@@ -56,7 +57,9 @@ int run_bench(const SearchOptions& o, std::FILE* out, std::FILE* err) {
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     total += r.positions;
     std::fprintf(out, "%s\n", result_line(r).c_str());
-    std::fflush(out);
+    std::string unused;
+    pc::flush_output(out, unused);  // a fault stops the command below
+    if (std::ferror(out)) return 1;  // the caller names the fault
   }
   const double rate = seconds > 0 ? double(total) / seconds : 0;
   std::fprintf(out, "bench %llu nodes %llu nps %.0f\n", static_cast<unsigned long long>(total),

@@ -5,6 +5,7 @@
 
 #include "board/board.h"
 #include "engine/search_state.h"
+#include "platform/checked_output.h"
 #include "platform/cli/command_line.h"
 #include "platform/machine.h"
 #include "tools/fen.h"
@@ -15,6 +16,9 @@
 namespace {
 
 constexpr int MAX_PERFT_DEPTH = 30;
+// The exit status of a command that stopped: a fatal stop of the rules, or
+// output that could not be written.
+constexpr int OUTPUT_FAILED = 1;
 // Without a time limit a search runs until its level is reached: each twenty
 // levels take about ten times as long, and 120 takes about a second from the
 // start of the largest board. Deeper levels need --time.
@@ -69,7 +73,9 @@ void describe(CLI::App& app, Arguments& a) {
                  "tags; instead of the other board flags")
       ->option_text("FILE");
   cli::whole_number(app.add_option("--game", a.game, "The game of the --pdn file, from 1 (default 1)"), 1, 1000000);
-  app.footer("Run zorb-engine COMMAND --help for a command's flags.");
+  app.footer("Run zorb-engine COMMAND --help for a command's flags.\n\nExit status: 0 when the command ran to its "
+             "end, 1 when it stopped (a fatal stop of the rules, or output that could not be written in full, "
+             "with the system's reason on the error stream), 2 for bad arguments or a bad position.");
 
   SearchOptions& o = a.search;
   auto add_set = [&](CLI::App* c) {
@@ -153,12 +159,14 @@ void describe(CLI::App& app, Arguments& a) {
 }
 
 void run_perft(const Tool& tool, const Arguments& a) {
-  for (int d = 1; d <= a.depth; ++d) {
+  // A deep count to an output that fails would run for hours for nothing.
+  for (int d = 1; d <= a.depth && !std::ferror(tool.out); ++d) {
     const auto start = std::chrono::steady_clock::now();
     const uint64_t count = a.steps ? perft_steps(d) : perft_complete(d);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::fprintf(tool.out, "perft %d %llu\n", d, static_cast<unsigned long long>(count));
-    std::fflush(tool.out);
+    std::string unused;
+    pc::flush_output(tool.out, unused);  // a fault stops the command below
     std::fprintf(tool.err, "time %d %.3f s\n", d, seconds);
   }
 }
@@ -176,9 +184,7 @@ void run_moves(const Tool& tool) {
 std::FILE* fatal_output = stderr;
 void print_fatal(const char* text) { std::fprintf(fatal_output, "%s\n", text); }
 
-} // namespace
-
-int run_engine_tool(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+int run_tool(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
   Tool tool{out, err};
   Arguments a;
   CLI::App app("", "zorb-engine");
@@ -253,4 +259,14 @@ int run_engine_tool(int argc, const char* const* argv, std::FILE* out, std::FILE
   }
   board_display = saved;
   return status;
+}
+
+} // namespace
+
+int run_engine_tool(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+  const int status = run_tool(argc, argv, out, err);
+  std::string why;
+  if (pc::flush_output(out, why)) return status;
+  std::fprintf(err, "zorb-engine: cannot write the output: %s\n", why.c_str());
+  return status == 0 ? OUTPUT_FAILED : status;
 }

@@ -42,6 +42,8 @@ const NamedSetting* find_setting(const std::string& name) {
 
 } // namespace
 
+bool is_setting(const std::string& name) { return find_setting(name) != nullptr; }
+
 std::string setting_in_range(const std::string& name, int value) {
   const NamedSetting* s = find_setting(name);
   if (!s) return "unknown setting '" + pc::safe_text(name) + "'";

@@ -21,6 +21,7 @@ struct SearchResult {
 // new far block, restores the initial engine settings and applies the
 // overrides (names checked beforehand by setting_in_range).
 void start_engine_run(bool script_clock, const std::vector<std::pair<std::string, int>>& overrides);
+bool is_setting(const std::string& name);
 // Empty when `name` may be set to `value`, else the reason.
 std::string setting_in_range(const std::string& name, int value);
 // One search of the current position, as the computer's move runs it, without

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string reason(const PositionReading& r) {
+std::string reason(const PositionReading& r, const std::string& text) {
   const std::string at = std::to_string(r.at), number = std::to_string(r.number);
   switch (r.fault) {
     case PositionFault::NONE: break;
@@ -17,7 +17,9 @@ std::string reason(const PositionReading& r) {
     case PositionFault::SIDE_TWICE: return "the same side is listed twice";
     case PositionFault::NO_NUMBER: return "expected a square number at position " + at;
     case PositionFault::OUT_OF_RANGE:
-      return "square " + number + " out of range 1 to " + std::to_string(geometry.playable_count);
+      // The square as written, not the part of it the reader needed.
+      return "square " + pc::safe_text(std::string_view(text).substr(size_t(r.at - 1 - r.digits), size_t(r.digits))) +
+             " out of range 1 to " + std::to_string(geometry.playable_count);
     case PositionFault::SQUARE_TWICE: return "square " + number + " listed twice";
     case PositionFault::TRAILING_TEXT: return "unexpected text at position " + at;
     case PositionFault::MAN_ON_CROWNING_ROW:
@@ -34,8 +36,12 @@ std::string reason(const PositionReading& r) {
 bool set_position(const std::string& text, std::string& error) {
   // The evaluation's material tables count up to MATERIAL_ENTRIES - 1 pieces
   // a side.
+  const Position before = position;
   const PositionReading r = read_position(text, MATERIAL_ENTRIES - 1);
-  if (r.fault == PositionFault::NONE) return true;
-  error = reason(r) + " in \"" + pc::safe_text(text) + "\"";
+  // An empty board is no game: neither side has anything to win or lose.
+  if (r.fault == PositionFault::NONE && pieces_of(WHITE) + pieces_of(BLACK) > 0) return true;
+  position = before;
+  const std::string why = r.fault == PositionFault::NONE ? "neither side has a piece" : reason(r, text);
+  error = why + " in \"" + pc::safe_text(text) + "\"";
   return false;
 }

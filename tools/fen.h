@@ -8,5 +8,6 @@
 // Lays the position out on the current variant's geometry (setup_new_game
 // must have run). On failure returns false with a one-line reason and leaves
 // the board unchanged: also for more pieces a side than the evaluation's
-// material tables count (MATERIAL_ENTRIES - 1).
+// material tables count (MATERIAL_ENTRIES - 1), and for a board without
+// pieces.
 bool set_position(const std::string& text, std::string& error);

@@ -8,6 +8,7 @@
 #include "engine/engine_settings.h"
 #include "engine/iterative_deepening.h"
 #include "engine/search_state.h"
+#include "platform/checked_output.h"
 #include "tools/engine_run.h"
 #include "tools/pdn_cmd.h"
 
@@ -49,6 +50,19 @@ std::string position_text() {
   return std::string(position.side_to_move == WHITE ? "W" : "B") + ":W" + side_lists[0] + ":B" + side_lists[1];
 }
 
+// A start where one side has no pieces is decided already: the game ends as
+// when that side is to move and has none.
+int16_t decided_by_material() {
+  count_pieces();
+  const Side bare = pieces_of(WHITE) == 0 ? WHITE : pieces_of(BLACK) == 0 ? BLACK : 0;
+  if (bare == 0) return 0;
+  const Side to_move = position.side_to_move;
+  position.side_to_move = bare;
+  const int16_t result = check_game_end();
+  position.side_to_move = to_move;
+  return result;
+}
+
 // Whether `start` is the position that setup_new_game laid out.
 bool is_laid_out_start(const Position& start) {
   if (start.side_to_move != WHITE) return false;
@@ -76,8 +90,9 @@ bool play_game(const SearchOptions& o, const Position& start, bool given, PlayTo
   engine_settings.time_per_move = seconds;
   int moves_played = 0;
   int16_t result = 0;
-  for (; moves_played < o.max_moves; ++moves_played) {
+  for (; moves_played < o.max_moves && !std::ferror(out); ++moves_played) {
     result = check_game_end();
+    if (result == 0 && moves_played == 0) result = decided_by_material();
     if (result != 0) break;
     const Side side = position.side_to_move;
     const int16_t before = record.record_length;
@@ -116,7 +131,8 @@ bool play_game(const SearchOptions& o, const Position& start, bool given, PlayTo
   else ++totals.unfinished;
   std::fprintf(out, "game %d %s after %d moves\n", totals.games,
                result == 2 ? "white wins" : result == 1 ? "black wins" : "unfinished", moves_played);
-  std::fflush(out);
+  std::string unused;
+  pc::flush_output(out, unused);  // a fault stops the command below
   return o.save.empty() || append_pdn_game(o.save, result, error);
 }
 
@@ -133,6 +149,7 @@ int run_play(const SearchOptions& o, std::FILE* out, std::FILE* err) {
       std::fprintf(err, "play: %s\n", error.c_str());
       return 1;
     }
+    if (std::ferror(out)) return 1;  // the caller names the fault
   }
   totals.guard_leaves = search.depth_guard_leaves;
   std::fprintf(out,

@@ -47,12 +47,17 @@ void run_eval(std::FILE* out) {
 
 std::string parse_setting(const std::string& text, std::pair<std::string, int>& setting) {
   const size_t eq = text.find('=');
-  int number = 0;
-  if (eq == std::string::npos || !to_int(text.c_str() + eq + 1, number))
-    return "--set needs name=value, not '" + pc::safe_text(text) + "'";
-  const std::string name = text.substr(0, eq);
+  if (eq == std::string::npos || eq == 0) return "--set needs name=value, not '" + pc::safe_text(text) + "'";
+  const std::string name = text.substr(0, eq), value = text.substr(eq + 1);
+  if (!is_setting(name)) return setting_in_range(name, 0);
+  const size_t first_digit = value.rfind('-', 0) == 0 ? 1 : 0;
+  if (value.size() == first_digit || value.find_first_not_of("0123456789", first_digit) != std::string::npos)
+    return "--set " + name + " needs a whole number, not '" + pc::safe_text(value) + "'";
+  // Digits too many for an int are out of every setting's range.
+  int number = first_digit ? -100001 : 100001;
+  to_int(value.c_str(), number);
   const std::string why = setting_in_range(name, number);
-  if (!why.empty()) return why;
+  if (!why.empty()) return why + ", not '" + pc::safe_text(value) + "'";
   setting = {name, number};
   return "";
 }

@@ -78,7 +78,12 @@ bool refuse_stray_words(const CLI::App& app, std::FILE* err) {
   const std::vector<CLI::App*> chosen = app.get_subcommands();
   const std::string where = chosen.empty() ? "" : " for " + chosen[0]->get_name();
   const std::string word = pc::safe_text(rest[0]);
-  if (rest[0].size() > 1 && rest[0][0] == '-') refuse(app, "unknown option " + word + where, err);
+  // An option of the command given before the command's word.
+  const std::string name = rest[0].substr(0, rest[0].find('='));
+  const bool command_option = !chosen.empty() && name.rfind("--", 0) == 0 && chosen[0]->get_option_no_throw(name);
+  if (command_option) refuse(app, pc::safe_text(name) + " is an option of " + chosen[0]->get_name() +
+                                      " and stands after it", err);
+  else if (rest[0].size() > 1 && rest[0][0] == '-') refuse(app, "unknown option " + word + where, err);
   else refuse(app, "unexpected argument '" + word + "'" + where, err);
   return true;
 }

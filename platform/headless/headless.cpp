@@ -1,11 +1,16 @@
 #include "platform/headless/headless.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/atomic_file.h"
+#include "platform/checked_output.h"
 #include "platform/cp437.h"
 #include "platform/pc.h"
 #include "platform/png.h"
@@ -128,21 +133,43 @@ std::string text_screen_utf8(Machine& m) {
   return out;
 }
 
+std::string prepare_out_dir(const std::string& dir) {
+  const std::string quoted = safe_text(dir, QUOTED_PATH_BYTES);
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) return "cannot create " + quoted + ": " + ec.message();
+  // An existing folder may still refuse new files (permissions, a read-only
+  // or full file system, /proc): one is made and removed again to know.
+  std::string probe = dir + "/.zorb-probe-XXXXXX";
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) return "cannot write in " + quoted + ": " + std::strerror(errno);
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return "";
+}
+
 bool SpeakerLog::open(const std::string& path) {
+  path_ = path;
   file_ = std::fopen(path.c_str(), "w");
+  if (!file_) failure_ = std::strerror(errno);
   return file_ != nullptr;
 }
 
 void SpeakerLog::write(const Tone& t) {
-  if (file_) std::fprintf(file_, "%.2f %.2f %.0f\n", t.start_tick, t.end_tick, t.hz);
+  if (!file_ || !failure_.empty()) return;
+  if (std::fprintf(file_, "%.2f %.2f %.0f\n", t.start_tick, t.end_tick, t.hz) < 0) failure_ = std::strerror(errno);
 }
 
-bool SpeakerLog::close() {
-  if (!file_) return false;
-  const bool ok = std::ferror(file_) == 0;
-  const bool closed = std::fclose(file_) == 0;
-  file_ = nullptr;
-  return ok && closed;
+bool SpeakerLog::close(std::string& why) {
+  if (file_) {
+    if (failure_.empty()) flush_output(file_, failure_);
+    if (std::fclose(file_) != 0 && failure_.empty()) failure_ = std::strerror(errno);
+    file_ = nullptr;
+    if (!failure_.empty()) ::unlink(path_.c_str());
+  }
+  if (failure_.empty()) return true;
+  why = "cannot write " + safe_text(path_, QUOTED_PATH_BYTES) + ": " + failure_;
+  return false;
 }
 
 SpeakerLog::~SpeakerLog() {
@@ -162,7 +189,7 @@ int run_headless(int (*entry)(), const std::vector<ScriptCommand>& script, const
   const std::string log_path = options.out_dir + "/speaker.log";
   SpeakerLog log;
   if (!log.open(log_path)) {
-    error = "cannot write " + safe_text(log_path, QUOTED_PATH_BYTES) + ": " + std::strerror(errno);
+    log.close(error);
     return 1;
   }
   m.set_tone_listener([&](const Tone& t) { log.write(t); });
@@ -171,14 +198,15 @@ int run_headless(int (*entry)(), const std::vector<ScriptCommand>& script, const
   int status = run_program(entry);
   m.set_poll_hook(nullptr);
   m.set_tone_listener(nullptr);
-  const bool log_written = log.close();
+  std::string log_error;
+  const bool log_written = log.close(log_error);
   if (unfinished_line) *unfinished_line = player.unfinished_line();
   if (!player.error().empty()) {
     error = player.error();
     return 1;
   }
   if (!log_written) {
-    error = "cannot write " + safe_text(log_path, QUOTED_PATH_BYTES);
+    error = log_error;
     return 1;
   }
   return m.stop_requested() && player.finished() ? 0 : status;

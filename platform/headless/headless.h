@@ -58,8 +58,14 @@ class ScriptPlayer {
 int run_headless(int (*entry)(), const std::vector<ScriptCommand>& script, const HeadlessOptions& options,
                  std::string& error, int* unfinished_line = nullptr);
 
+// Makes the folder for the snapshots and the speaker log, with its parents,
+// and checks that files can be made in it. Empty when they can, else the
+// reason ("cannot create DIR: ..." or "cannot write in DIR: ...").
+std::string prepare_out_dir(const std::string& dir);
+
 // The speaker log, written as the tones end: one tone a line, start tick,
-// end tick, frequency.
+// end tick, frequency. A log that could not be written in full is removed,
+// so that no part of it passes for the whole.
 class SpeakerLog {
  public:
   SpeakerLog() = default;
@@ -68,10 +74,13 @@ class SpeakerLog {
   ~SpeakerLog();
   bool open(const std::string& path);
   void write(const Tone& tone);
-  bool close();  // false when any write failed
+  // False when any write failed; `why` then says "cannot write PATH: REASON".
+  bool close(std::string& why);
 
  private:
   FILE* file_ = nullptr;
+  std::string path_;
+  std::string failure_;  // the system's reason for the first failed write
 };
 
 // The text screen as UTF-8, 25 lines of 80 characters.

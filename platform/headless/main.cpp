@@ -1,10 +1,10 @@
 // zorb-headless: runs the program on the headless machine and plays a script.
 //   zorb-headless --script FILE --out DIR [--clock script|real] [--free-memory N] [--no-mouse]
 #include <cstdio>
-#include <filesystem>
 #include <sstream>
 #include <string>
 
+#include "platform/checked_output.h"
 #include "platform/cli/command_line.h"
 #include "platform/headless/headless.h"
 #include "platform/program.h"
@@ -35,7 +35,9 @@ int main(int argc, char** argv) {
                "events, waits and snapshots (one command a line, see platform/headless/script.h).",
                "zorb-headless");
   cli::add_standard_flags(app);
-  app.add_option("--script", script_path, "The script to play")->required()->check(CLI::ExistingFile);
+  // The script's reader names why a path cannot be read (too long, a loop of
+  // links, no such file, a folder).
+  app.add_option("--script", script_path, "The script to play")->required();
   app.add_option("--out", options.out_dir, "Folder for the snapshots (NAME.png, NAME.txt) and speaker.log")
       ->required();
   app.add_option("--clock", clock,
@@ -45,10 +47,17 @@ int main(int argc, char** argv) {
                     0xFFFFFFFFLL);
   bool no_mouse = false;
   app.add_flag("--no-mouse", no_mouse, "The PC has no mouse driver");
-  app.footer("Exit status: 0 when the script ran to its end, 1 when a command could not be carried out, 2 for "
-             "bad arguments or a bad script, 3 when the program ended before the script did.");
+  app.footer("Exit status: 0 when the script ran to its end; 1 when a command could not be carried out or a "
+             "file or the output could not be written in full (a full disk: the reason on the error stream, and "
+             "no partial file left under its name); 2 for bad arguments, a bad script or an --out folder that "
+             "cannot be made or written in; 3 when the program ended before the script did.");
   const int parsed = cli::parse(app, argc, argv, stdout, stderr);
-  if (parsed >= 0) return parsed;
+  if (parsed >= 0) {
+    std::string why;
+    if (pc::flush_output(stdout, why)) return parsed;
+    std::fprintf(stderr, "zorb-headless: cannot write the output: %s\n", why.c_str());
+    return parsed == 0 ? COMMAND_FAILED : parsed;
+  }
   options.clock = clock == "real" ? pc::ClockKind::Real : pc::ClockKind::Script;
   options.free_memory = uint32_t(free_memory);
   options.mouse = !no_mouse;
@@ -64,11 +73,9 @@ int main(int argc, char** argv) {
                  error.c_str());
     return 2;
   }
-  std::error_code ec;
-  std::filesystem::create_directories(options.out_dir, ec);
-  if (ec) {
-    std::fprintf(stderr, "zorb-headless: cannot create %s: %s\n",
-                 pc::safe_text(options.out_dir, pc::QUOTED_PATH_BYTES).c_str(), ec.message().c_str());
+  error = pc::prepare_out_dir(options.out_dir);
+  if (!error.empty()) {
+    std::fprintf(stderr, "zorb-headless: %s\n", error.c_str());
     return 2;
   }
   int unfinished = 0;
