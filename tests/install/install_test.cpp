@@ -398,7 +398,7 @@ TEST_F(Installed, ScalableIconIsThePixelsOfThePngs) {
 // What lintian reports on a .deb or a .changes, one tag a line: none when
 // nothing is amiss (or its override says why).
 std::string lintian_tags(const fs::path& file) {
-  const ToolRun lint = run_command("lintian --pedantic -I --tag-display-limit 0 " + file.string());
+  const ToolRun lint = run_command("lintian --pedantic -I --display-experimental --tag-display-limit 0 " + file.string());
   std::string tags;
   std::istringstream report(lint.out);
   for (std::string line; std::getline(report, line);)
