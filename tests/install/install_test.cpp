@@ -462,7 +462,11 @@ TEST_F(Installed, DebianPackageHoldsTheInstallationAndRuns) {
     const std::string path = line.substr(line.rfind(' ') + 1);
     if (line[0] != 'd' && path.rfind("./usr/", 0) == 0) listed.insert(path.substr(6));
   }
-  EXPECT_EQ(listed, expected_files("games"));
+  // The package also holds lintian's override for the rules page's own
+  // spelling.
+  std::set<std::string> files = expected_files("games");
+  files.insert("share/lintian/overrides/zorbelmantiko");
+  EXPECT_EQ(listed, files);
 
   EXPECT_EQ(lintian_tags(deb), "");
   EXPECT_EQ(lintian_tags(changes), "");
