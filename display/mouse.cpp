@@ -30,3 +30,7 @@ int16_t mouse_buttons() {
   mouse.mouse_y = int16_t(y);
   return int16_t(buttons);
 }
+
+void mouse_drop_clicks() {
+  if (mouse.mouse_present) pc::mouse_drop_presses();
+}

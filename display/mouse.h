@@ -29,3 +29,6 @@ void mouse_hide();
 // Button bits (1 left, 2 right), storing the position in mouse_x, mouse_y;
 // 0 and the position unchanged while the mouse is disabled. Never waits.
 int16_t mouse_buttons();
+// Forgets the clicks that no mouse_buttons call has seen yet: those made
+// while the mouse was off, or just before it went off, are not for later.
+void mouse_drop_clicks();

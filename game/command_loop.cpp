@@ -71,6 +71,7 @@ bool poll_command(int16_t& key, int16_t& index) {
     if (key == keys::CTRL_T) {
       mouse_hide();
       if (mouse.mouse_present == 1) mouse.mouse_enabled = int16_t(1 - mouse.mouse_enabled);
+      mouse_drop_clicks();
       mouse_show();
     }
     if (s.auto_play == 1 && key != 0) s.auto_play = 0;

@@ -134,7 +134,7 @@ bool Machine::api_console_input(uint8_t& ch) {
 // ---- mouse driver ---------------------------------------------------------------
 
 void Machine::set_mouse(int x, int y, int buttons) {
-  mouse_.set(x, y, buttons);
+  mouse_.set(x, y, buttons, clock_.now_us());
   input_.raise();
 }
 
@@ -156,12 +156,17 @@ void Machine::api_mouse_hide() {
   if (mouse_.hide()) video_.signal_change();
 }
 
+void Machine::api_mouse_drop_presses() {
+  check_stop();
+  mouse_.drop_presses();
+}
+
 int Machine::api_mouse_state(int& x, int& y) {
   poll_point(PollKind::Mouse);
   pacing_.mouse_polled();
   int w, h;
   mode_size(w, h);
-  return mouse_.state(x, y, w, h);
+  return mouse_.state(x, y, w, h, clock_.now_us());
 }
 
 // ---- far memory -----------------------------------------------------------------

@@ -147,6 +147,7 @@ class Machine {
   int api_mouse_reset();
   void api_mouse_show();
   void api_mouse_hide();
+  void api_mouse_drop_presses();
   int api_mouse_state(int& x, int& y);
   uint32_t api_far_free();
   uint8_t* api_far_alloc(uint32_t bytes);

@@ -26,6 +26,7 @@ int mouse_reset() { return machine().api_mouse_reset(); }
 void mouse_show() { machine().api_mouse_show(); }
 void mouse_hide() { machine().api_mouse_hide(); }
 int mouse_state(int& x, int& y) { return machine().api_mouse_state(x, y); }
+void mouse_drop_presses() { machine().api_mouse_drop_presses(); }
 uint32_t far_free() { return machine().api_far_free(); }
 uint8_t* far_alloc(uint32_t bytes) { return machine().api_far_alloc(bytes); }
 void exit_program(int status) { machine().end_program(status); }

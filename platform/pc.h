@@ -98,6 +98,9 @@ void mouse_hide();  // function 2
 // Function 3: buttons (bit 0 left, bit 1 right) and the pointer position in
 // pixels of the current mode.
 int mouse_state(int& x, int& y);
+// Forgets the presses that no call of function 3 has reported yet, as
+// reading a driver's press counts clears them.
+void mouse_drop_presses();
 
 // ---- far memory -----------------------------------------------------------
 

@@ -11,7 +11,7 @@ const char RULES_PAGE[] =
     "      important rule - IF YOU CAN JUMP, YOU MUST! If, after jumping, the\n"
     "      same piece can jump again, IT MUST! One exception to this rule - when\n"
     "      a man reaches the KING-ROW (the 8th), and is made into a KING, it\n"
-    "      may NOT make any further jumps - until the next move! When a man\n"
+    "      may NOT make any futher jumps - until the next move! When a man\n"
     "      becomes a KING, it can move in all 4 diagonal directions. When one\n"
     "      side has no legal moves left, that side loses the game!\n"
     "        In ITALIAN DRAUGHTS there are some extra restrictions - first, a\n"

@@ -3,7 +3,8 @@
 # group of targets needs, if any is missing. Without a GROUP: all of them.
 #   build    make build, make play, make install: the compiler, CMake, SDL2,
 #            libpng, CLI11 and the console fonts the character set comes from
-#   package  make package: build, with debhelper and dpkg-buildpackage
+#   package  make package: build, with debhelper, dpkg-buildpackage and the
+#            GoogleTest that the package build runs its unit tests with
 #   test     make test, test-asan, test-tsan: package, with GoogleTest, the
 #            window test's Xvfb, the validators and lintian
 #   web      make web, serve-web, test-web: emscripten, node, Chromium and Firefox
@@ -11,7 +12,7 @@
 #   all      every group (CI)
 set -e
 BUILD="g++ cmake make pkgconf libsdl2-dev libpng-dev zlib1g-dev libcli11-dev console-setup-linux"
-PACKAGE="build-essential debhelper dpkg-dev libx11-dev"
+PACKAGE="build-essential debhelper dpkg-dev libx11-dev libgtest-dev"
 TEST="libgtest-dev libbenchmark-dev xvfb xdotool openbox desktop-file-utils appstream man-db lintian librsvg2-bin"
 WEB="emscripten chromium firefox-esr"
 FUZZ="clang libclang-rt-14-dev"

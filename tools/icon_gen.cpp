@@ -1,11 +1,14 @@
 // zorb-icongen FOLDER: the desktop icons, drawn at build time from the game's
 // own VGA sprite art: the white king alone, transparent around it, written as
-// FOLDER/SIZE.png for every size a desktop asks for and FOLDER/icon.svg, the
-// same pixels as squares of colour.
+// FOLDER/SIZE.png for every size a desktop asks for (the sprite's pixels at
+// 32 and its multiples, the same piece drawn for the size below 32 and at
+// 48) and FOLDER/icon.svg, the sprite's pixels as squares of colour.
 #include <algorithm>
 // zorb-icongen --window-icon FILE: the same picture at the window icon's size
 // as a C++ source that the window compiles in (platform/sdl/window_icon.h).
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -132,6 +135,115 @@ std::vector<uint32_t> icon_pixels(int size) {
   return icon;
 }
 
+// The small sizes drawn for their size rather than resampled from the
+// sprite: the same piece in the sprite's three colours, whole pixels only.
+// Rings by the distance of each pixel's centre from the middle: a dark
+// outline (so that the piece reads on a light panel), a light rim (on a
+// dark one), the grey body with its inner light ring, and the dark crown.
+struct DrawnIcon {
+  int size;
+  double outline, rim;            // widths from the edge inward
+  double ring_outer, ring_inner;  // the inner ring's radii; equal: none
+  const char* const* crown;       // rows of '#' (dark) and '.', centred
+  int crown_rows;
+};
+
+constexpr const char* CROWN_16[] = {
+    "#..##..#",
+    "##.##.##",
+    "########",
+    "########",
+    "........",
+    "########",
+};
+constexpr const char* CROWN_22[] = {
+    "#..##..#",
+    "#..##..#",
+    "##.##.##",
+    "########",
+    "########",
+    "........",
+    "########",
+};
+constexpr const char* CROWN_24[] = {
+    "#...##...#",
+    "#...##...#",
+    "##.####.##",
+    "##########",
+    "##########",
+    "..........",
+    "##########",
+};
+constexpr const char* CROWN_48[] = {
+    "##......##......##",
+    "##......##......##",
+    "##......##......##",
+    "###....####....###",
+    "####..######..####",
+    "#####.######.#####",
+    "##################",
+    "##################",
+    "##################",
+    "##################",
+    "..................",
+    "##################",
+    "##################",
+};
+
+constexpr DrawnIcon DRAWN_ICONS[] = {
+    {16, 1, 1, 0, 0, CROWN_16, 6},
+    {22, 1, 1, 7.5, 6.5, CROWN_22, 7},
+    {24, 1, 2, 7.5, 6.5, CROWN_24, 7},
+    {48, 2, 3, 15.5, 14, CROWN_48, 13},
+};
+
+// The sprite's colours, darkest to lightest (outline and crown, body, rim).
+void sprite_colours(uint32_t& dark, uint32_t& body, uint32_t& light) {
+  int side = 0;
+  const std::vector<uint32_t> sprite = king_sprite(side);
+  const auto brightness = [](uint32_t c) { return (c >> 16 & 255) + (c >> 8 & 255) + (c & 255); };
+  std::vector<uint32_t> colours;
+  for (uint32_t c : sprite)
+    if (c >> 24 && std::find(colours.begin(), colours.end(), c) == colours.end()) colours.push_back(c);
+  std::sort(colours.begin(), colours.end(), [&](uint32_t a, uint32_t b) { return brightness(a) < brightness(b); });
+  dark = colours.front();
+  light = colours.back();
+  body = colours[colours.size() / 2];
+}
+
+std::vector<uint32_t> drawn_icon(const DrawnIcon& d) {
+  uint32_t dark = 0, body = 0, light = 0;
+  sprite_colours(dark, body, light);
+  const int n = d.size;
+  const double radius = n / 2.0, middle = n / 2.0;
+  std::vector<uint32_t> icon(size_t(n) * size_t(n), 0);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const double r = std::hypot(x + 0.5 - middle, y + 0.5 - middle);
+      uint32_t c = 0;
+      if (r > radius) c = 0;
+      else if (r > radius - d.outline) c = dark;
+      else if (r > radius - d.outline - d.rim) c = light;
+      else if (r > d.ring_outer || r <= d.ring_inner) c = body;
+      else c = light;
+      icon[size_t(y * n + x)] = c;
+    }
+  const int width = int(std::strlen(d.crown[0]));
+  const int left = (n - width) / 2, top = (n - d.crown_rows) / 2;
+  for (int row = 0; row < d.crown_rows; ++row)
+    for (int col = 0; col < width; ++col)
+      if (d.crown[row][col] == '#') icon[size_t((top + row) * n + left + col)] = dark;
+  return icon;
+}
+
+// The icon of a size: drawn for it when it is small, the sprite's own
+// pixels (repeated at its whole multiples) otherwise.
+std::vector<uint32_t> icon_for(int size) {
+  for (const DrawnIcon& d : DRAWN_ICONS)
+    if (d.size == size) return drawn_icon(d);
+  return icon_pixels(size);
+}
+
 // The sprite as an SVG: one rectangle for each run of equal colour in a row,
 // on a grid of the sprite's own pixels, drawn without smoothing so that the
 // pixels stay crisp at any size and meet without seams.
@@ -204,7 +316,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (int size : ICON_SIZES) {
-    const std::vector<uint32_t> icon = icon_pixels(size);
+    const std::vector<uint32_t> icon = icon_for(size);
     const std::string path = folder + "/" + std::to_string(size) + ".png";
     if (!pc::write_argb_png(size, size, icon.data(), path)) {
       std::fprintf(stderr, "zorb-icongen: cannot write %s\n", path.c_str());

@@ -14,6 +14,11 @@ bool set(const char* name) {
   return v && *v;
 }
 
+bool absolute(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v == '/';
+}
+
 // SDL's drivers that show nothing on a screen.
 bool shows_nothing(const std::string& driver) {
   return driver == "offscreen" || driver == "dummy" || driver == "evdev";
@@ -23,13 +28,14 @@ bool shows_nothing(const std::string& driver) {
 
 bool start_video(std::string& reason) {
   if (!set("SDL_VIDEODRIVER")) {
-    // The real drivers, in SDL's order. Wayland only where a compositor can
-    // be found: without XDG_RUNTIME_DIR its library prints a stray line.
+    // The real drivers, in SDL's order. Wayland only where its library can
+    // look for a compositor: a socket named by a path, or any name in
+    // XDG_RUNTIME_DIR; without that folder it prints a stray line.
     std::string list;
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
       const std::string driver = SDL_GetVideoDriver(i);
       if (shows_nothing(driver)) continue;
-      if (driver == "wayland" && !set("WAYLAND_DISPLAY") && !set("XDG_RUNTIME_DIR")) continue;
+      if (driver == "wayland" && !absolute("WAYLAND_DISPLAY") && !absolute("XDG_RUNTIME_DIR")) continue;
       list += (list.empty() ? "" : ",") + driver;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, list.c_str());

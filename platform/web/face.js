@@ -364,8 +364,9 @@ var Module = typeof Module != "undefined" ? Module : {};
   // A tap is a left click where the finger lifts; a press held for half a
   // second holds the right button until the finger lifts, so the menu opens,
   // follows the finger and chooses where it lifts. A tap's press and release
-  // reach the PC together: the mouse driver keeps the press until the
-  // program has read it. Other fingers are ignored.
+  // reach the PC together: the mouse driver keeps the press for the
+  // program's next read of the buttons (a quarter second at most). Other
+  // fingers are ignored.
   var LONG_PRESS_MS = 500;
   var finger = null;  // { id, point, timer, right }
   function touchOf(e) {

@@ -118,6 +118,41 @@ TEST_F(CommandLoop, AClickWhosePressAndReleaseComeTogetherSelects) {
   }
 }
 
+// A click the loop could not see (the mouse turned off, the computer
+// thinking) is not taken by a later read of the buttons: the square under
+// the pointer is not chosen, the cursor stays where it was.
+TEST_F(CommandLoop, AClickTheLoopDidNotSeeChoosesNothingLater) {
+  const std::string on_1_3 = click_square(1, 3);
+  const std::string away = "mouse " + click_square(2, 3).substr(6);
+  struct Case {
+    const char* name;
+    int16_t men;
+    std::string script;
+  } cases[] = {
+      {"mouse off, click, wait, mouse on", -1,
+       "key Ctrl+T\nidle\n" + on_1_3 + "idle\nwait 5\n" + away + "key Ctrl+T\nidle\nwait 5\n"},
+      {"mouse off, click, mouse on at once", -1, "key Ctrl+T\nidle\n" + on_1_3 + "key Ctrl+T\nidle\nwait 5\n"},
+      // Eight men a side leave the opening book out; one second a move. The
+      // click comes at the search's first look at the keyboard.
+      {"a click while the computer thinks", 8,
+       "idle\nkey -\nidle\nkey -\nidle\nkey -\nidle\nkey g\nframes 3\n" + on_1_3 + "idle\nwait 5\n"},
+  };
+  set_up.easy_computer = false;
+  for (const Case& c : cases) {
+    set_up.men = c.men;
+    ASSERT_EQ(play(c.script).error, "") << c.name;
+    EXPECT_EQ(mouse.mouse_enabled, 1) << c.name;
+    EXPECT_EQ(session.cursor_x, 4) << c.name;
+    EXPECT_EQ(session.cursor_y, 4) << c.name;
+    EXPECT_FALSE(contains(panel_row(frame(), 20), "Select Direction")) << c.name;
+  }
+  // The same click with the mouse on and the program looking chooses.
+  set_up.men = -1;
+  ASSERT_EQ(play("idle\n" + on_1_3 + "idle\n").error, "");
+  EXPECT_EQ(session.cursor_x, 1);
+  EXPECT_EQ(session.cursor_y, 3);
+}
+
 TEST_F(CommandLoop, TimePerMoveStaysWithinZeroToTen) {
   set_up.easy_computer = false;
   struct Case {

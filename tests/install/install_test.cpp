@@ -314,8 +314,8 @@ int channel(uint32_t c, int shift) { return int(c >> shift & 255); }
 
 // The 32-pixel icon is the king's sprite pixel for pixel: a round piece of
 // several colours, transparent around it. The larger whole multiples repeat
-// each of its pixels, the 16 averages each 2 by 2 of them, and every size
-// is transparent in its corners and opaque in its middle.
+// each of its pixels, and every size is transparent in its corners and
+// opaque in its middle.
 TEST_F(Installed, IconsAreTheKingAloneAtEverySize) {
   const fs::path prefix = install();
   Picture sprite;
@@ -347,22 +347,45 @@ TEST_F(Installed, IconsAreTheKingAloneAtEverySize) {
       EXPECT_EQ(wrong, 0) << size;
     }
   }
-  Picture small;
-  ASSERT_TRUE(read_png(prefix / icon_path(16), small));
-  for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 16; ++x) {
-      int alpha = 0, sum[3] = {0, 0, 0};
-      for (int dy = 0; dy < 2; ++dy)
-        for (int dx = 0; dx < 2; ++dx) {
-          const uint32_t c = sprite.at(2 * x + dx, 2 * y + dy);
-          alpha += channel(c, 24);
-          for (int i = 0; i < 3; ++i) sum[i] += channel(c, 16 - 8 * i) * channel(c, 24);
-        }
-      const uint32_t c = small.at(x, y);
-      EXPECT_NEAR(channel(c, 24), alpha / 4.0, 1.0) << x << "," << y;
-      if (alpha == 0) continue;
-      for (int i = 0; i < 3; ++i) EXPECT_NEAR(channel(c, 16 - 8 * i), double(sum[i]) / alpha, 1.0) << x << "," << y;
-    }
+  // The small sizes are drawn for their size in the sprite's colours: whole
+  // pixels (nothing half transparent, no colour between two), symmetric
+  // about the middle, a dark outline all round and a light rim inside it
+  // (the piece reads on a light and on a dark panel), the dark crown in
+  // the middle, and the sprite's picture where both are sampled alike.
+  uint32_t dark = 0, light = 0;
+  const auto brightness = [](uint32_t c) { return channel(c, 16) + channel(c, 8) + channel(c, 0); };
+  for (uint32_t c : colours) {
+    if (!dark || brightness(c) < brightness(dark)) dark = c;
+    if (!light || brightness(c) > brightness(light)) light = c;
+  }
+  for (int size : {16, 22, 24, 48}) {
+    Picture icon;
+    ASSERT_TRUE(read_png(prefix / icon_path(size), icon)) << size;
+    int foreign = 0, asymmetric = 0, open_outline = 0, like_sprite = 0;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const uint32_t c = icon.at(x, y);
+        foreign += c != 0 && colours.count(c) == 0;
+        asymmetric += c != icon.at(size - 1 - x, y);
+        const bool edge = x == 0 || y == 0 || x == size - 1 || y == size - 1 || icon.at(x - 1, y) == 0 ||
+                          icon.at(x + 1, y) == 0 || icon.at(x, y - 1) == 0 || icon.at(x, y + 1) == 0;
+        open_outline += c != 0 && edge && c != dark;
+        like_sprite += c == sprite.at((2 * x + 1) * 32 / (2 * size), (2 * y + 1) * 32 / (2 * size));
+      }
+    EXPECT_EQ(foreign, 0) << size;
+    EXPECT_EQ(asymmetric, 0) << size;
+    EXPECT_EQ(open_outline, 0) << size;
+    EXPECT_GT(like_sprite, size * size * 3 / 5) << size;
+    // Across the middle row from the left: the outline, then the rim.
+    std::vector<uint32_t> runs;
+    for (int x = 0; x < size / 2; ++x)
+      if (icon.at(x, size / 2) != 0 && (runs.empty() || runs.back() != icon.at(x, size / 2)))
+        runs.push_back(icon.at(x, size / 2));
+    ASSERT_GE(runs.size(), 2u) << size;
+    EXPECT_EQ(runs[0], dark) << size;
+    EXPECT_EQ(runs[1], light) << size;
+    EXPECT_EQ(icon.at(size / 2, size / 2), dark) << size;  // the crown
+  }
 }
 
 // The scalable icon renders to the PNGs' very pixels at whole multiples of
@@ -398,7 +421,7 @@ TEST_F(Installed, ScalableIconIsThePixelsOfThePngs) {
 // What lintian reports on a .deb or a .changes, one tag a line: none when
 // nothing is amiss (or its override says why).
 std::string lintian_tags(const fs::path& file) {
-  const ToolRun lint = run_command("lintian --pedantic -I --tag-display-limit 0 " + file.string());
+  const ToolRun lint = run_command("lintian --pedantic -I --display-experimental --tag-display-limit 0 " + file.string());
   std::string tags;
   std::istringstream report(lint.out);
   for (std::string line; std::getline(report, line);)
@@ -439,7 +462,11 @@ TEST_F(Installed, DebianPackageHoldsTheInstallationAndRuns) {
     const std::string path = line.substr(line.rfind(' ') + 1);
     if (line[0] != 'd' && path.rfind("./usr/", 0) == 0) listed.insert(path.substr(6));
   }
-  EXPECT_EQ(listed, expected_files("games"));
+  // The package also holds lintian's override for the rules page's own
+  // spelling.
+  std::set<std::string> files = expected_files("games");
+  files.insert("share/lintian/overrides/zorbelmantiko");
+  EXPECT_EQ(listed, files);
 
   EXPECT_EQ(lintian_tags(deb), "");
   EXPECT_EQ(lintian_tags(changes), "");

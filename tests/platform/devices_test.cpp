@@ -190,6 +190,65 @@ TEST_F(Devices, MouseReadReportsEveryPressOnce) {
   EXPECT_EQ(pc::mouse_state(x, y), 0);
 }
 
+// A press no read has reported is kept for PRESS_KEPT_US, then dropped; a
+// driver reset or the program's drop forgets it at once. A held button
+// shows however long ago it went down.
+TEST_F(Devices, MousePressNotReadSoonIsDropped) {
+  constexpr int64_t KEPT = pc::Mouse::PRESS_KEPT_US;
+  enum Between { Nothing, DriverReset, Drop };
+  struct Press {
+    int64_t at_us;
+    int button;  // 1 left, 2 right
+    bool held;   // still down at the read, or released at once
+  };
+  struct Case {
+    const char* name;
+    std::vector<Press> presses;
+    Between between;
+    int64_t read_us;
+    int read;
+  } cases[] = {
+      {"click read at once", {{0, 1, false}}, Nothing, 0, 1},
+      {"click read just in time", {{1000, 1, false}}, Nothing, 1000 + KEPT, 1},
+      {"click read just too late", {{1000, 1, false}}, Nothing, 1001 + KEPT, 0},
+      {"click read a second later", {{0, 1, false}}, Nothing, 1'000'000, 0},
+      {"button held for a second", {{0, 1, true}}, Nothing, 1'000'000, 1},
+      {"old left click, recent right click", {{0, 1, false}, {2 * KEPT, 2, false}}, Nothing, 3 * KEPT, 2},
+      {"the newer of two left clicks counts", {{0, 1, false}, {2 * KEPT, 1, false}}, Nothing, 3 * KEPT, 1},
+      {"click, then the driver reset", {{0, 1, false}}, DriverReset, 10, 0},
+      {"held, then the driver reset", {{0, 1, true}}, DriverReset, 10, 1},
+      {"click, then the program drops presses", {{0, 2, false}}, Drop, 10, 0},
+      {"held, then the program drops presses", {{0, 2, true}}, Drop, 10, 2},
+  };
+  for (const Case& c : cases) {
+    pc::Mouse mouse;
+    mouse.reset(true);
+    for (const Press& p : c.presses) {
+      mouse.set(5, 5, p.button, p.at_us);
+      if (!p.held) mouse.set(5, 5, 0, p.at_us);
+    }
+    if (c.between == DriverReset) {
+      EXPECT_EQ(mouse.driver_reset(), 0xFFFF);
+    }
+    if (c.between == Drop) mouse.drop_presses();
+    int x = 0, y = 0;
+    EXPECT_EQ(mouse.state(x, y, 640, 480, c.read_us), c.read) << c.name;
+    // Reported or dropped, a press shows only once.
+    EXPECT_EQ(mouse.state(x, y, 640, 480, c.read_us), mouse.buttons_held()) << c.name;
+  }
+  // Through the machine, on its clock: a click left a second unread is gone.
+  reset();
+  pc::mouse_reset();
+  machine().set_mouse(0, 0, 1);
+  machine().set_mouse(0, 0, 0);
+  while (machine().now_us() < 1'000'000) pc::read_ticks();
+  int x, y;
+  EXPECT_EQ(pc::mouse_state(x, y), 0);
+  machine().set_mouse(0, 0, 1);
+  machine().set_mouse(0, 0, 0);
+  EXPECT_EQ(pc::mouse_state(x, y), 1);
+}
+
 TEST_F(Devices, NoMouseDriver) {
   reset(false);
   EXPECT_EQ(pc::mouse_reset(), 0);

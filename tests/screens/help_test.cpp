@@ -18,7 +18,7 @@ const std::vector<std::string> RULES = {
     "      important rule - IF YOU CAN JUMP, YOU MUST! If, after jumping, the",
     "      same piece can jump again, IT MUST! One exception to this rule - when",
     "      a man reaches the KING-ROW (the 8th), and is made into a KING, it",
-    "      may NOT make any further jumps - until the next move! When a man",
+    "      may NOT make any futher jumps - until the next move! When a man",
     "      becomes a KING, it can move in all 4 diagonal directions. When one",
     "      side has no legal moves left, that side loses the game!",
     "        In ITALIAN DRAUGHTS there are some extra restrictions - first, a",

@@ -399,6 +399,45 @@ const KEY_CASES = [
 
 // A page driven by its own timers: the program's answers depend on no test
 // input but the keys below.
+// Quick taps, press and release in one task as a touchpad gives them, each
+// on another empty square of the board: every one moves the cursor there
+// (and tries a move, which the panel refuses), as in the window.
+pageTest("every tap on the board whose press and release come in one task selects", 600000, async (t) => {
+  const snaps = h.runHeadless(HEADLESS, "idle\nkey v\nidle\nkey Space\nidle\nsnap board\n");
+  const board = h.readPng(path.join(snaps, "board.png"));
+  const { server, url } = await h.serve(WEB_DIR);
+  const { browser, close } = await h.launch(puppeteer);
+  try {
+    const { page } = await openGame(browser, url);
+    await press(page, ["v"]);
+    await waitIdle(page);
+    await press(page, ["Space"]);
+    await waitIdle(page);
+    // Empty playable squares of the start position, away from the cursor's
+    // 4,4; the board is turned, column 1 at the right and row 1 at the bottom.
+    const squares = [[2, 4], [5, 5], [8, 4], [1, 5], [6, 4], [3, 5], [7, 5]];
+    const cell = (c, r) => ({ x: 8 + (8 - c) * 48 + 4, y: 18 + (8 - r) * 48 + 4, w: 40, h: 40 });
+    let selected = 0;
+    for (let i = 0; i < 30; ++i) {
+      const [c, r] = squares[i % 7];
+      const at = cell(c, r);
+      await clickInOneTask(page, at.x + 20, at.y + 20);
+      // The cursor blinks: look a few times within a second.
+      let seen = false;
+      for (let look = 0; look < 12 && !seen; ++look) {
+        await sleep(80);
+        seen = differences(await pageFrame(page), board, at).count > 100;
+      }
+      if (seen) ++selected;
+    }
+    console.log(`# zero-gap taps that selected: ${selected} of 30`);
+    assert.strictEqual(selected, 30);
+  } finally {
+    await close();
+    server.close();
+  }
+});
+
 pageTest("the computer thinks in the page without blocking it", 600000, async (t) => {
   const { server, url } = await h.serve(WEB_DIR);
   const { browser, close } = await h.launch(puppeteer);

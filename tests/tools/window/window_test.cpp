@@ -843,12 +843,19 @@ TEST(NoDisplay, OneLineAndStatusOne) {
                                 std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(free_display))))
     ++free_display;
   const std::string display = ":" + std::to_string(free_display);  // a number no X server has
+  const std::string no_socket = std::filesystem::temp_directory_path() / "zorb-no-wayland-socket";
   struct Case {
     const char* display;  // nullptr: DISPLAY unset
+    const char* wayland;  // WAYLAND_DISPLAY; XDG_RUNTIME_DIR is always unset
     std::string line;
   } cases[] = {
-      {nullptr, "zorbelmantiko: cannot open a window: no display (is DISPLAY set?)\n"},
-      {display.c_str(), "zorbelmantiko: cannot open a window: no X server answers on display " + display + "\n"},
+      {nullptr, nullptr, "zorbelmantiko: cannot open a window: no display (is DISPLAY set?)\n"},
+      {display.c_str(), nullptr,
+       "zorbelmantiko: cannot open a window: no X server answers on display " + display + "\n"},
+      // Its library alone would add a line of its own about XDG_RUNTIME_DIR.
+      {nullptr, "wayland-9", "zorbelmantiko: cannot open a window: no Wayland compositor answers on wayland-9\n"},
+      {nullptr, no_socket.c_str(),
+       "zorbelmantiko: cannot open a window: no Wayland compositor answers on " + no_socket + "\n"},
   };
   const std::filesystem::path err =
       std::filesystem::temp_directory_path() / ("zorb_nodisplay_" + std::to_string(getpid()) + ".txt");
@@ -860,6 +867,7 @@ TEST(NoDisplay, OneLineAndStatusOne) {
       if (c.display) setenv("DISPLAY", c.display, 1);
       else unsetenv("DISPLAY");
       for (const char* name : {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"}) unsetenv(name);
+      if (c.wayland) setenv("WAYLAND_DISPLAY", c.wayland, 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
       if (!freopen(err.c_str(), "w", stderr)) _exit(126);
       execl(ZORB_GAME, ZORB_GAME, (char*)nullptr);
