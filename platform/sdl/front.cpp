@@ -15,6 +15,7 @@
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/video_driver.h"
+#include "platform/sdl/window_games.h"
 #include "platform/sdl/window_icon.h"
 #include "platform/sdl/window_manager.h"
 #include "platform/view.h"
@@ -33,6 +34,7 @@ constexpr Uint32 MIN_PRESENT_GAP_MS = 16;
 // Longest sleep of the window thread with nothing to do.
 constexpr Uint32 IDLE_WAKE_MS = 1000;
 constexpr Uint32 MACHINE_CHANGED = SDL_USEREVENT + 1;
+constexpr Uint32 GAME_KEPT = SDL_USEREVENT + 2;
 constexpr const char* WINDOW_TITLE = "Zorbelmantiko";
 // How long the title shows what became of a screenshot.
 constexpr Uint32 TITLE_MESSAGE_MS = 2000;
@@ -282,7 +284,16 @@ int run_sdl(int (*entry)(), const MachineConfig& config, const WindowOptions& op
   Machine& m = machine();
   MachineConfig window_config = config;
   window_config.tones_kept = 0;  // the tones are heard, not kept
+  WindowGames games(options.resume, options.load, options.game);
+  games.configure(window_config);
   m.reset(window_config);
+  games.listen(m);
+  // The kept game is written on this thread, so the program never waits for the disk.
+  m.keeper().set_listener([](const std::string&) {
+    SDL_Event e{};
+    e.type = GAME_KEPT;
+    SDL_PushEvent(&e);
+  });
   if (!options.mute) open_speaker(w.speaker, m, options.volume);
   SDL_StartTextInput();
 
@@ -318,6 +329,7 @@ int run_sdl(int (*entry)(), const MachineConfig& config, const WindowOptions& op
       do {
         switch (e.type) {
           case SDL_QUIT: quit = true; break;
+          case GAME_KEPT: games.write_kept(m); break;
           case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_RESIZED) {
@@ -327,10 +339,10 @@ int run_sdl(int (*entry)(), const MachineConfig& config, const WindowOptions& op
             break;
           case SDL_KEYDOWN: {
             const auto& k = e.key.keysym;
-            if (is_screenshot_key(k)) {
+            if (is_screenshot_key(k) || is_save_key(k)) {
               if (!e.key.repeat) {
                 // Also in the title, for a user who started the game without a terminal.
-                const std::string message = take_screenshot(m);
+                const std::string message = is_save_key(k) ? games.save(m) : take_screenshot(m);
                 SDL_SetWindowTitle(w.window, (std::string(WINDOW_TITLE) + " - " + message).c_str());
                 title_until = std::max<Uint32>(1, SDL_GetTicks() + TITLE_MESSAGE_MS);
               }
@@ -415,6 +427,7 @@ int run_sdl(int (*entry)(), const MachineConfig& config, const WindowOptions& op
     m.request_stop();
     for (int i = 0; i < 30 && !ended.load(); ++i) SDL_Delay(10);
     if (!ended.load()) {
+      games.write_kept(m);
       close_window(w);
       std::fflush(nullptr);
       std::_Exit(0);
@@ -422,6 +435,9 @@ int run_sdl(int (*entry)(), const MachineConfig& config, const WindowOptions& op
   }
   program.join();
   m.set_change_listener(nullptr);
+  m.keeper().set_listener(nullptr);
+  m.keeper().set_refusal_listener(nullptr);
+  games.write_kept(m);
   close_window(w);
   return status;
 }
