@@ -1,10 +1,12 @@
 // The board and the rules of every variant, in one include.
 #pragma once
 
+#include "board/after_jump.h"
 #include "board/board_display.h"
 #include "board/capture_precedence.h"
 #include "board/game_record.h"
 #include "board/game_session.h"
+#include "board/game_types.h"
 #include "board/geometry.h"
 #include "board/legal_moves.h"
 #include "board/move_generator.h"

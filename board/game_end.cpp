@@ -1,5 +1,6 @@
 #include "board/board_display.h"
 #include "board/game_session.h"
+#include "board/game_types.h"
 #include "board/legal_moves.h"
 #include "board/move_generator.h"
 #include "board/moves.h"
@@ -7,16 +8,8 @@
 int16_t check_game_end() {
   list_legal_moves();
   count_pieces();
-  const int16_t* count = position.piece_count;
-  Side winner;
-  if (variant.game_type == KING_RACE && (count[WHITE_KING] > 0 || count[BLACK_KING] > 0)) {
-    winner = count[WHITE_KING] > 0 ? WHITE : BLACK;
-  } else {
-    if (moves.move_count != 0) return 0;
-    winner = opponent(position.side_to_move);
-    // In a suicide game the side left without a move wins.
-    if (variant.game_type == KAMIKAZI) winner = opponent(winner);
-  }
+  const Side winner = game_winner(position.side_to_move, moves.move_count);
+  if (winner == NO_WINNER) return 0;
   const BoardDisplay& d = board_display;
   if (d.set_text_colour) d.set_text_colour(12);
   if (d.panel_line) {

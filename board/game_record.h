@@ -19,8 +19,8 @@ struct GameRecord {
   // to 130, so the word is kept unsigned.
   uint16_t game_record[MAX_RECORD + 1] = {};
   int16_t record_length = 0;
-  int16_t capture_pending = 0;  // the piece that just jumped must jump again
-  int16_t crowned_count = 0;    // men crowned by the last make_move
+  // The piece that just jumped must jump again (never a man it crowned).
+  int16_t capture_pending = 0;
   // Destination of the last step made, recorded or not: a capture under way
   // is still followed once the record is full.
   Square last_destination = 0;

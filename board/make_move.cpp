@@ -1,3 +1,4 @@
+#include "board/after_jump.h"
 #include "board/board_display.h"
 #include "board/capture_precedence.h"
 #include "board/game_record.h"
@@ -48,16 +49,7 @@ int16_t make_move(Square from, Square to, int16_t show) {
   if (to < 0 || to >= BOARD_SIZE || is_legal_move(from, to) == 0) return 1;
   const bool jump = moves.capture_found != 0;
   const MadeStep made = make_step(from, int16_t(to - from), jump);
-  record.crowned_count = made.crowned ? 1 : 0;
-  record.capture_pending = 0;
-  // A man crowned by a jump stops there, even where the king could go on.
-  if (jump && !made.crowned) {
-    generate_piece_moves(to);
-    if (moves.capture_found) {
-      keep_best_captures();
-      record.capture_pending = 1;
-    }
-  }
+  record.capture_pending = jump && jumps_on<true>(made) ? 1 : 0;
   if (show != 0) {
     animate(from, to, made.mover, show);
     if (jump && board_display.draw_square_index) board_display.draw_square_index(made.middle, EMPTY);

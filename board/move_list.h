@@ -43,38 +43,71 @@ void clear_move_lists();
 // Puts the capture values alone at the start of their region.
 void reset_capture_values();
 
-// Moves the starts of the move arrays (and of the capture values when
-// `with_values`) past the current list; returns the parent's count, which
-// close_nested_list takes back. Stops the program (MOVE_LIST_OVERFLOW)
-// before a list could run past its region.
+// Stops the program (MOVE_LIST_OVERFLOW): a nested list would run past its
+// region.
 [[noreturn]] void stop_on_list_overflow();
 
-inline int16_t open_nested_list(bool with_values) {
-  MoveList& m = moves;
-  const int16_t count = m.move_count;
-  // A list uses entries 1 to MAX_LIST_LENGTH past its base.
-  if (m.move_base + count + MAX_LIST_LENGTH + 1 > MOVE_REGION_SIZE) stop_on_list_overflow();
-  m.move_base += count;
-  m.move_from += count;
-  m.move_step += count;
-  m.move_order += count;
-  if (with_values) {
-    if (m.capture_base + count + MAX_LIST_LENGTH + 1 > CAPTURE_REGION_SIZE) stop_on_list_overflow();
-    m.capture_base += count;
-    m.capture_value += count;
+// A nested list for as long as the guard lives: the starts of the move
+// arrays (and of the capture values with WITH_VALUES) move past the parent's
+// `parent_count` entries, and leaving puts them and the parent's count back.
+// Stops the program before a list could run past its region.
+template <bool WITH_VALUES = false>
+class NestedList {
+ public:
+  [[gnu::always_inline]] explicit NestedList(int16_t parent_count = moves.move_count)
+      : count_(parent_count), base_(moves.move_base), from_(moves.move_from), step_(moves.move_step),
+        order_(moves.move_order) {
+    // A list uses entries 1 to MAX_LIST_LENGTH past its base.
+    if (base_ + count_ + MAX_LIST_LENGTH + 1 > MOVE_REGION_SIZE) stop_on_list_overflow();
+    if constexpr (WITH_VALUES) {
+      capture_base_ = moves.capture_base;
+      value_ = moves.capture_value;
+      if (capture_base_ + count_ + MAX_LIST_LENGTH + 1 > CAPTURE_REGION_SIZE) stop_on_list_overflow();
+    }
+    open();
   }
-  return count;
-}
+  [[gnu::always_inline]] ~NestedList() { close(); }
+  NestedList(const NestedList&) = delete;
+  NestedList& operator=(const NestedList&) = delete;
 
-inline void close_nested_list(int16_t parent_count, bool with_values) {
-  MoveList& m = moves;
-  m.move_base -= parent_count;
-  m.move_from -= parent_count;
-  m.move_step -= parent_count;
-  m.move_order -= parent_count;
-  if (with_values) {
-    m.capture_base -= parent_count;
-    m.capture_value -= parent_count;
+  // The parent's list stands again while `f` runs (a report that reads it).
+  template <class F>
+  [[gnu::always_inline]] void with_parent(F&& f) {
+    close();
+    f();
+    open();
   }
-  m.move_count = parent_count;
-}
+
+ private:
+  [[gnu::always_inline]] void open() {
+    MoveList& m = moves;
+    m.move_base = base_ + count_;
+    m.move_from = from_ + count_;
+    m.move_step = step_ + count_;
+    m.move_order = order_ + count_;
+    if constexpr (WITH_VALUES) {
+      m.capture_base = capture_base_ + count_;
+      m.capture_value = value_ + count_;
+    }
+  }
+  [[gnu::always_inline]] void close() {
+    MoveList& m = moves;
+    m.move_base = base_;
+    m.move_from = from_;
+    m.move_step = step_;
+    m.move_order = order_;
+    if constexpr (WITH_VALUES) {
+      m.capture_base = capture_base_;
+      m.capture_value = value_;
+    }
+    m.move_count = count_;
+  }
+
+  const int16_t count_;
+  const int32_t base_;
+  int16_t* const from_;
+  int16_t* const step_;
+  int16_t* const order_;
+  int32_t capture_base_ = 0;
+  int16_t* value_ = nullptr;
+};

@@ -17,6 +17,15 @@ inline constexpr int PDN_TAG_NAME_BYTES = 32;    // with the closing zero
 inline constexpr int PDN_TAG_VALUE_BYTES = 256;  // with the closing zero
 inline constexpr int PDN_ERROR_BYTES = 200;
 
+// Tags of the program's own, for what PDN cannot say: the men per side when
+// they are not the board's usual number, and the game type when it is not
+// normal ("kamikazi" or "kingrace"). A variant other than the 8 x 8 normal
+// game with its 12 men is written with PDN's extended GameType,
+// "22,W,WIDTH,HEIGHT,N2,INVERT", INVERT 1 for the colour of squares that the
+// 8 x 8 game is played on (corner 1), 0 for the other one.
+inline constexpr const char* PDN_TAG_MEN = "ZorbMen";
+inline constexpr const char* PDN_TAG_TYPE = "ZorbType";
+
 enum class PdnResult : int16_t { UNKNOWN, WHITE_WINS, BLACK_WINS, DRAW };  // *, 1-0, 0-1, 1/2-1/2
 
 struct PdnTag {
@@ -49,8 +58,35 @@ int pdn_count_games(std::string_view text);
 // failure nothing of the current game has changed and `error` says why.
 bool pdn_read_game(std::string_view text, int number, PdnTags& tags, PdnResult& result, PdnError& error);
 
+// The result as the move text writes it: "1-0", "0-1", "1/2-1/2" or "*".
+const char* pdn_result_text(PdnResult result);
+// The result that check_game_end's value (0, 1 Black won, 2 White won) gives.
+PdnResult pdn_result_of(int16_t game_end);
+// A tag name PDN allows: letters, digits and '_', shorter than
+// PDN_TAG_NAME_BYTES. PdnTags::set also refuses a value with a control byte
+// or a line break, which no tag pair can hold.
+bool pdn_tag_name_ok(std::string_view name);
+
 // Writes the current game as PDN into `out`: the tags that the variant and
 // the record's start need, then `extra` (tags of the caller's own), then
 // every step of the record with `result`. Returns the bytes written, or 0
 // when they do not fit in `capacity`.
+// Tags in `extra` that the writer writes itself (GameType, FEN, SetUp,
+// Result and the program's own above) are left out. The text ends with a
+// line break and, when there is room, a closing zero that is not counted.
+// The writer reads the current game and changes nothing of it.
 size_t pdn_write_game(char* out, size_t capacity, const PdnTags& extra, PdnResult result);
+
+// A comment after a move, and a mark such as "?" on it.
+inline constexpr int PDN_NOTE_BYTES = 160;
+struct PdnNote {
+  char mark[3] = {};
+  char comment[PDN_NOTE_BYTES] = {};  // without braces; a '}' in it is left out
+};
+// Fills `note` for move `move` of the game (from 1, each side's moves
+// counted, a capture of several pieces one move); false for none.
+using PdnNoteSource = bool (*)(int move, PdnNote& note, void* context);
+
+// pdn_write_game with a note after each move from `notes`.
+size_t pdn_write_game_noted(char* out, size_t capacity, const PdnTags& extra, PdnResult result, PdnNoteSource notes,
+                            void* context);

@@ -90,3 +90,29 @@ PositionReading read_position(std::string_view text, int most_a_side, bool men_o
   count_pieces();
   return r.result;
 }
+
+size_t write_position(const Board& board, Side side, char* out, size_t capacity) {
+  size_t at = 0;
+  auto put = [&](char c) {
+    if (at + 1 < capacity) out[at] = c;
+    ++at;
+  };
+  put(side == WHITE ? 'W' : 'B');
+  for (const Side owner : {WHITE, BLACK}) {
+    put(':');
+    put(owner == WHITE ? 'W' : 'B');
+    bool first = true;
+    for (int n = 1; n <= geometry.playable_count; ++n) {
+      const int16_t code = board[geometry.numbered_square[n]];
+      if (code <= 0 || (code & owner) == 0) continue;
+      if (!first) put(',');
+      first = false;
+      if (code & KING_BIT) put('K');
+      if (n >= 10) put(char('0' + n / 10));
+      put(char('0' + n % 10));
+    }
+  }
+  if (at + 1 > capacity) return 0;
+  out[at] = '\0';
+  return at;
+}

@@ -3,6 +3,7 @@
 // number for a king; a list may be empty.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -35,3 +36,8 @@ struct PositionReading {
 // have crowned it) unless `men_on_crowning_rows`, for tests of the rules that
 // set such a man up on purpose. On a fault the board is left unchanged.
 PositionReading read_position(std::string_view text, int most_a_side, bool men_on_crowning_rows = false);
+
+// Writes `board` with `side` to move in the same form, square numbers
+// ascending, into `out` with a closing zero. Returns the length, or 0 when
+// it does not fit in `capacity`.
+size_t write_position(const Board& board, Side side, char* out, size_t capacity);

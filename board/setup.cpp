@@ -23,8 +23,7 @@ void count_pieces() {
 
 // White fills upward from index 1 and Black downward from the last square of
 // the top row, each stopping short of the middle index.
-static void place_men() {
-  int16_t* board = position.board;
+void place_men(int16_t* board) {
   const Square middle = Square(geometry.last_square / 2);
   int placed = 0;
   for (Square s = 1; s < middle && placed < variant.men_per_side; ++s)
@@ -49,7 +48,7 @@ void setup_new_game() {
   record.capture_pending = 0;
   record.last_destination = 0;
   build_geometry();
-  place_men();
+  place_men(position.board);
   record.standard_start = 1;
   position.side_to_move = WHITE;
   build_anchors();

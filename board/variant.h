@@ -23,6 +23,10 @@ struct VariantSettings {
 
 extern VariantSettings variant;
 
+// The most men of a side on a board: a quarter of its squares.
+inline constexpr int16_t most_men(int16_t width, int16_t height) { return int16_t(width * height / 4); }
+inline constexpr int16_t MAX_MEN = most_men(MAX_BOARD_SIDE, MAX_BOARD_SIDE);
+
 // The men of a side that the selection screen offers after a size change.
 inline int16_t default_men(int16_t width, int16_t height) {
   return int16_t(((height - 2) / 2 * width) / 2);

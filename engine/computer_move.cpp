@@ -42,11 +42,7 @@ void prepare_search() {
   search_node();
 }
 
-bool no_move_to_make() {
-  const int16_t* count = position.piece_count;
-  return moves.move_count == 0 ||
-         (variant.game_type == KING_RACE && (count[WHITE_KING] > 0 || count[BLACK_KING] > 0));
-}
+bool no_move_to_make() { return moves.move_count == 0 || king_race_winner(position.piece_count) != NO_WINNER; }
 
 void start_search_clock() {
   SearchState& st = search;
@@ -118,7 +114,8 @@ void computer_move() {
     const Square t = Square(f + st.killer_step[1]);
     if (engine_display.move_chosen) engine_display.move_chosen(f, t, seconds);
     if (make_move(f, t, 1) != 0) engine_fatal_stop("BUG! Illegal comp move ??\n");
-    if (!(record.capture_pending == 1 && record.crowned_count == 0)) break;
+    // The same piece jumps on; a man crowned by its jump has stopped.
+    if (record.capture_pending != 1) break;
   }
   session.moves_made = int16_t(session.moves_made + 1);
 }

@@ -13,7 +13,6 @@ struct EngineSettings {
   int16_t endgame_rules = 1;       // king endings against a lone piece
   int16_t best_line_depth = 15;    // plies of the best line kept and drawn, at most 15
   int16_t double_generation = 0;   // generate every node's moves twice
-  int16_t extend_crown_search = 0; // not consulted by the search
   int16_t hash_depth = 4;          // plies in the path table, 0 to 6
   int16_t test_search = 0;         // deepen in steps of 20 up to this IQ instead of by time
   int16_t iq_level = 20;           // working depth limit in effort units

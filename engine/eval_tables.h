@@ -6,8 +6,11 @@
 #include <cstdint>
 
 #include "board/position.h"
+#include "board/step.h"
 
 inline constexpr int MATERIAL_ENTRIES = 33;  // counts 0 to 32
+// A side's pieces never outnumber the men it started with.
+static_assert(MATERIAL_ENTRIES > MAX_MEN);
 
 // The squares that the corner formations, the double corners and the
 // standard board's traps look at, as piece-set bits (piece_sets.h). A pair
@@ -43,3 +46,25 @@ void build_material_tables();
 // Needs piece_count current; builds the square sets too.
 void build_square_tables();
 int16_t add_king_square_bonus(Square square, int16_t value);
+
+// The positional score after the step or jump `made`, from the one before,
+// as the search carries it down the path: the mover's value moves from its
+// square to its landing square (a man crowned there still counts as a man),
+// and a taken piece's value leaves with it.
+[[gnu::always_inline]] inline int16_t positional_after(int16_t score, const MadeStep& made) {
+  const EvalTables& t = eval_tables;
+  const Square f = made.from, to = made.to, x = made.middle;
+  switch (made.mover) {
+    case BLACK_MAN: score = int16_t(score + t.black_man_value[f] - t.black_man_value[to]); break;
+    case BLACK_KING: score = int16_t(score + t.black_king_value[f] - t.black_king_value[to]); break;
+    case WHITE_MAN: score = int16_t(score + t.white_man_value[to] - t.white_man_value[f]); break;
+    case WHITE_KING: score = int16_t(score + t.white_king_value[to] - t.white_king_value[f]); break;
+  }
+  switch (made.taken) {
+    case BLACK_MAN: score = int16_t(score + t.black_man_value[x]); break;
+    case BLACK_KING: score = int16_t(score + t.black_king_value[x]); break;
+    case WHITE_MAN: score = int16_t(score - t.white_man_value[x]); break;
+    case WHITE_KING: score = int16_t(score - t.white_king_value[x]); break;
+  }
+  return score;
+}

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "board/game_types.h"
 #include "board/geometry.h"
 #include "board/move_list.h"
 #include "board/piece_sets.h"
@@ -86,7 +87,8 @@ inline int16_t evaluate() {
   if (count[WHITE_KING] + count[BLACK_KING] > 0) e = double_corners(p, q, e);
   e = formations(p, q, e);
   if (geometry.standard_board) e = standard_traps(p, q, e);
-  if (variant.game_type == KAMIKAZI) {
+  // Where running out wins, so does the side that is behind.
+  if (running_out_wins()) {
     e = int16_t(-e);
     if (white == 1) e = int16_t(e - 300);
     if (black == 1) e = int16_t(e + 300);

@@ -19,11 +19,9 @@
 
 namespace {
 
-inline int16_t win_for(Side side, int16_t p) {
-  int16_t score = side == WHITE ? int16_t(WIN_SCORE - p) : int16_t(p - WIN_SCORE);
-  // In the suicide game the side that runs out wins.
-  if (variant.game_type == KAMIKAZI) score = int16_t(-score);
-  return score;
+// The score of a win for `winner` found at ply p.
+inline int16_t win_score(Side winner, int16_t p) {
+  return winner == WHITE ? int16_t(WIN_SCORE - p) : int16_t(p - WIN_SCORE);
 }
 
 inline int16_t leave(int16_t score) {
@@ -124,11 +122,8 @@ int16_t try_moves(NodeState n, int16_t count, int16_t capture_found, int16_t alp
   }
   const bool leaf_unless_capture = n.effort > es.iq_level && p > 1;
   if (list_node_moves(leaf_unless_capture) || !leaf_unless_capture) return node_after_listing(n, alpha, beta);
-  if (variant.game_type == KING_RACE) {
-    const int16_t* count = position.piece_count;
-    if (count[WHITE_KING] > 0) return leave(int16_t(WIN_SCORE - p));
-    if (count[BLACK_KING] > 0) return leave(int16_t(p - WIN_SCORE));
-  }
+  const Side king = king_race_winner(position.piece_count);
+  if (king != NO_WINNER) return leave(win_score(king, p));
   return evaluate();
 }
 
@@ -164,7 +159,6 @@ enum class Orders { TIED, ONE_RAISED, ANY };
   SearchState& st = search;
   const EngineSettings& es = engine_settings;
   MoveList& m = moves;
-  const EvalTables& t = eval_tables;
   const int16_t p = n.p;
   const Side side = n.side;
   PlyFrame& frame = st.frame[p];
@@ -174,26 +168,11 @@ enum class Orders { TIED, ONE_RAISED, ANY };
   st.best_score[p] = best_score;
   if (count <= 0) return leave(best_score);
 
-  // The children's lists start right after this one.
   int16_t* const from_list = m.move_from;
   int16_t* const step_list = m.move_step;
   int16_t* const order_list = m.move_order;
-  const int32_t base = m.move_base;
-  const bool list_overflow = base + count + MAX_LIST_LENGTH + 1 > MOVE_REGION_SIZE;
-  auto open_children = [&] {
-    m.move_base = base + count;
-    m.move_from = from_list + count;
-    m.move_step = step_list + count;
-    m.move_order = order_list + count;
-  };
-  auto close_children = [&] {
-    m.move_base = base;
-    m.move_from = from_list;
-    m.move_step = step_list;
-    m.move_order = order_list;
-    m.move_count = count;
-  };
-  open_children();
+  // The children's lists start right after this one.
+  NestedList children(count);
   const Side other = opponent(side);
   const int16_t q = int16_t(p + 1);
 
@@ -230,34 +209,14 @@ enum class Orders { TIED, ONE_RAISED, ANY };
     }
     const MadeStep made = make_step(f, s, capture_found == 1);
     const Square to = made.to;
-    int16_t ps = child.positional_score;
-    switch (made.mover) {
-      case BLACK_MAN: ps = int16_t(ps + t.black_man_value[f] - t.black_man_value[to]); break;
-      case BLACK_KING: ps = int16_t(ps + t.black_king_value[f] - t.black_king_value[to]); break;
-      case WHITE_MAN: ps = int16_t(ps + t.white_man_value[to] - t.white_man_value[f]); break;
-      case WHITE_KING: ps = int16_t(ps + t.white_king_value[to] - t.white_king_value[f]); break;
-    }
-    const Square x = made.middle;
-    switch (made.taken) {
-      case BLACK_MAN: ps = int16_t(ps + t.black_man_value[x]); break;
-      case BLACK_KING: ps = int16_t(ps + t.black_king_value[x]); break;
-      case WHITE_MAN: ps = int16_t(ps - t.white_man_value[x]); break;
-      case WHITE_KING: ps = int16_t(ps - t.white_king_value[x]); break;
-    }
-    child.positional_score = ps;
-    st.positional_score = ps;
+    child.positional_score = positional_after(child.positional_score, made);
+    st.positional_score = child.positional_score;
     frame.index = i;
-    if (list_overflow) stop_on_list_overflow();
-    bool pending = false;
-    record.capture_pending = 0;
-    if (capture_found == 1 && !made.crowned) {
-      list_further_jumps(to);
-      if (m.capture_found == 1) {
-        record.capture_pending = 1;
-        pending = true;
-        child.side = side;
-      }
-    }
+    // The node the jump leads to chooses among the further jumps, once its
+    // guard against a too deep capture walk has passed.
+    const bool pending = capture_found == 1 && jumps_on<false>(made);
+    record.capture_pending = pending ? 1 : 0;
+    if (pending) child.side = side;
     position.side_to_move = child.side;
     m.ply = q;
     if (q > MAX_PLY) engine_fatal_stop("Ply overflow!");
@@ -265,10 +224,7 @@ enum class Orders { TIED, ONE_RAISED, ANY };
     m.ply = p;
     position.side_to_move = side;
     take_back_step(made);
-    if (st.abort_state) {
-      close_children();
-      return 0;
-    }
+    if (st.abort_state) return 0;
     order_list[i] = score;
     if (white_to_move) {
       if (score > alpha) alpha = score;
@@ -288,18 +244,11 @@ enum class Orders { TIED, ONE_RAISED, ANY };
         for (; j < depth && st.best_line[p + 1][j] != 0; ++j) st.best_line[p][j] = st.best_line[p + 1][j];
         st.best_line[p][j] = 0;
       }
-      if (p > st.cut_floor && (white_to_move ? score >= beta : score <= alpha)) {
-        close_children();
-        return score;
-      }
+      if (p > st.cut_floor && (white_to_move ? score >= beta : score <= alpha)) return score;
     }
-    if (p == 1) {
-      close_children();
-      after_root_move(i);
-      open_children();
-    }
+    // The report after a root move reads the root's list.
+    if (p == 1) children.with_parent([i] { after_root_move(i); });
   }
-  close_children();
   return leave(best_score);
 }
 
@@ -345,16 +294,15 @@ void save_node_frame(int16_t p) { search.frame[p].move_count = moves.move_count;
   // A lone capture needs no choosing (keep_best_captures leaves it too).
   if (capture_found && m.move_count >= 2) keep_best_captures();
 
-  if (p > 1 && capture_found && opponent_pieces == 1) return leave(win_for(side, p));
-  if (variant.game_type == KING_RACE) {
-    if (count[WHITE_KING] > 0) return leave(int16_t(WIN_SCORE - p));
-    if (count[BLACK_KING] > 0) return leave(int16_t(p - WIN_SCORE));
-  }
+  // The capture takes the opponent's last piece.
+  if (p > 1 && capture_found && opponent_pieces == 1) return leave(win_score(winner_without_move(opponent(side)), p));
+  const Side king = king_race_winner(count);
+  if (king != NO_WINNER) return leave(win_score(king, p));
   if (!capture_found && n.effort > es.iq_level && p > 1) return evaluate();
   const int16_t move_count = m.move_count;
   if (move_count == 0) {
     ++st.positions_evaluated;
-    return leave(win_for(opponent(side), p));
+    return leave(win_score(winner_without_move(side), p));
   }
   if (es.endgame_rules && !capture_found && 2 * n.effort > es.iq_level && king_ending(white, black, side, n.effort))
     return st.eval_score;

@@ -13,7 +13,10 @@ inline constexpr int16_t MAX_PLY = 60;          // deepest ply a move may reach
 // each has a list of its own in the move regions: a node at the deepest ply
 // still leaves the walk levels for its captures.
 static_assert(MAX_PLY < MAX_WALK_LEVEL && MAX_WALK_LEVEL < MAX_LEVELS);
-inline constexpr int16_t KILLER_PLIES = 65;     // cleared before every search
+// The killers, and the best scores beside them, of every ply a node can
+// search its moves at, with room to spare; all are cleared before a search.
+inline constexpr int16_t KILLER_PLIES = MAX_PLY + 5;
+static_assert(KILLER_PLIES >= MAX_PLY);
 inline constexpr int16_t WIN_SCORE = 32000;     // a win at ply p scores 32000 - p
 inline constexpr int16_t OPEN_WINDOW = 32767;
 inline constexpr int BEST_LINE_SIZE = 16;       // rows and columns of best_line

@@ -56,7 +56,7 @@ void apply_variant_key(int16_t key) {
   if (key == keys::F5) resize(v.height, -1);
   if (key == keys::F6) resize(v.height, +1);
   if (key == '-' && v.men_per_side > 1) --v.men_per_side;
-  if (key == '+' && v.men_per_side < v.width * v.height / 4) ++v.men_per_side;
+  if (key == '+' && v.men_per_side < most_men(v.width, v.height)) ++v.men_per_side;
 }
 
 void show_variant_line() {

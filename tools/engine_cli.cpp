@@ -53,7 +53,7 @@ void describe(CLI::App& app, Arguments& a) {
   cli::whole_number(app.add_option("--height", a.height, "Board height in squares (default 8)"), 4, 10);
   cli::whole_number(app.add_option("--corner", a.corner, "1: the dark squares are played (default), 0: the light ones"),
                     0, 1);
-  cli::whole_number(app.add_option("--men", a.men, "Men per side (default: the board's usual number)"), 1, 25);
+  cli::whole_number(app.add_option("--men", a.men, "Men per side (default: the board's usual number)"), 1, MAX_MEN);
   app.add_option("--type", a.type, "Game type: normal (default), kamikazi or kingrace")
       ->check(CLI::IsMember({"normal", "kamikazi", "kingrace"}));
   app.add_option("--fen", a.fen,
@@ -162,10 +162,10 @@ int run_engine_tool(int argc, const char* const* argv, std::FILE* out, std::FILE
                            app.count("--men") || app.count("--type") || app.count("--fen");
   if (command == "bench" && board_flags)
     return cli::refuse(app, "bench plays its own positions: the board flags and --fen do not apply", err);
-  const int most_men = a.width * a.height / 4;
+  const int men_cap = most_men(int16_t(a.width), int16_t(a.height));
   if (a.men == 0) a.men = default_men(int16_t(a.width), int16_t(a.height));
-  if (a.men > most_men)
-    return cli::refuse(app, "--men must be 1 to " + std::to_string(most_men) + " on this board", err);
+  if (a.men > men_cap)
+    return cli::refuse(app, "--men must be 1 to " + std::to_string(men_cap) + " on this board", err);
   for (const std::string& text : a.settings) {
     std::pair<std::string, int> setting;
     const std::string why = parse_setting(text, setting);

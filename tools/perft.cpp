@@ -1,5 +1,6 @@
 #include "tools/perft.h"
 
+#include "board/after_jump.h"
 #include "board/board.h"
 
 namespace {
@@ -9,31 +10,23 @@ void switch_side() { position.side_to_move = opponent(position.side_to_move); }
 uint64_t complete_node(int depth);
 uint64_t complete_listed(int depth);
 
-// One jump and every continuation the precedence allows after it; a man
-// crowned by the jump stops there.
+// One jump and every continuation the precedence allows after it.
 uint64_t complete_jump(Square from, int16_t step, int depth) {
   const MadeStep made = make_step(from, step, true);
-  const int16_t parent = open_nested_list(false);
-  bool more = false;
-  if (!made.crowned) {
-    list_continuation(made.to);
-    if (moves.capture_found) {
-      keep_best_captures();
-      more = true;
+  uint64_t total = 0;
+  {
+    const NestedList list;
+    if (jumps_on<true>(made)) {
+      const int16_t count = moves.move_count;
+      for (int16_t i = 1; i <= count; ++i) total += complete_jump(moves.move_from[i], moves.move_step[i], depth);
+    } else if (depth == 1) {
+      total = 1;
+    } else {
+      switch_side();
+      total = complete_node(depth - 1);
+      switch_side();
     }
   }
-  uint64_t total = 0;
-  if (more) {
-    const int16_t count = moves.move_count;
-    for (int16_t i = 1; i <= count; ++i) total += complete_jump(moves.move_from[i], moves.move_step[i], depth);
-  } else if (depth == 1) {
-    total = 1;
-  } else {
-    switch_side();
-    total = complete_node(depth - 1);
-    switch_side();
-  }
-  close_nested_list(parent, false);
   take_back_step(made);
   return total;
 }
@@ -48,11 +41,12 @@ uint64_t complete_listed(int depth) {
   }
   for (int16_t i = 1; i <= count; ++i) {
     const MadeStep made = make_step(moves.move_from[i], moves.move_step[i], false);
-    const int16_t parent = open_nested_list(false);
-    switch_side();
-    total += complete_node(depth - 1);
-    switch_side();
-    close_nested_list(parent, false);
+    {
+      const NestedList list;
+      switch_side();
+      total += complete_node(depth - 1);
+      switch_side();
+    }
     take_back_step(made);
   }
   return total;
@@ -83,16 +77,14 @@ uint64_t steps_node(int depth, bool pending) {
   uint64_t total = 0;
   for (int16_t i = 1; i <= count; ++i) {
     const MadeStep made = make_step(moves.move_from[i], moves.move_step[i], captures);
-    const int16_t parent = open_nested_list(false);
-    bool again = false;
-    if (captures && !made.crowned) {
-      list_continuation(made.to);
-      again = moves.capture_found != 0;
+    {
+      const NestedList list;
+      // The next level chooses among the further jumps.
+      const bool again = captures && jumps_on<false>(made);
+      if (!again) switch_side();
+      total += steps_node(depth - 1, again);
+      if (!again) switch_side();
     }
-    if (!again) switch_side();
-    total += steps_node(depth - 1, again);
-    if (!again) switch_side();
-    close_nested_list(parent, false);
     take_back_step(made);
   }
   return total;

@@ -228,29 +228,30 @@ struct ReferenceCount {
   static uint64_t move(Square from, int16_t step, bool jump, int depth) {
     const MadeStep made = make_step(from, step, jump);
     const Square to = made.to;
-    const int16_t parent = open_nested_list(false);
     uint64_t total = 0;
-    bool more = false;
-    if (jump && !made.crowned) {
-      moves.capture_found = 0;
-      moves.move_count = 0;
-      reference_scan::add_piece_moves(to);
-      if (moves.capture_found) {
-        keep_best();
-        more = true;
-        total = listed(depth);
+    {
+      const NestedList list;
+      bool more = false;
+      if (jump && !made.crowned) {
+        moves.capture_found = 0;
+        moves.move_count = 0;
+        reference_scan::add_piece_moves(to);
+        if (moves.capture_found) {
+          keep_best();
+          more = true;
+          total = listed(depth);
+        }
+      }
+      if (!more) {
+        if (depth == 1) {
+          total = 1;
+        } else {
+          position.side_to_move = opponent(position.side_to_move);
+          total = node(depth - 1);
+          position.side_to_move = opponent(position.side_to_move);
+        }
       }
     }
-    if (!more) {
-      if (depth == 1) {
-        total = 1;
-      } else {
-        position.side_to_move = opponent(position.side_to_move);
-        total = node(depth - 1);
-        position.side_to_move = opponent(position.side_to_move);
-      }
-    }
-    close_nested_list(parent, false);
     take_back_step(made);
     return total;
   }

@@ -193,14 +193,20 @@ TEST_F(Generator, NestedListsStackBehindTheirParent) {
   generate_all();
   const auto parent = entries();
   const int16_t* parent_start = moves.move_from;
-  const int16_t parent_count = open_nested_list(false);
-  EXPECT_EQ(parent_count, 7);
-  EXPECT_EQ(moves.move_from, parent_start + 7);
-  position.side_to_move = BLACK;
-  moves.capture_found = 0;
-  generate_moves();
-  EXPECT_EQ(listed(), (Steps{"9-13", "10-14", "10-13", "11-15", "11-14", "12-16", "12-15"}));
-  close_nested_list(parent_count, false);
+  EXPECT_EQ(moves.move_count, 7);
+  {
+    NestedList list;
+    EXPECT_EQ(moves.move_from, parent_start + 7);
+    position.side_to_move = BLACK;
+    moves.capture_found = 0;
+    generate_moves();
+    EXPECT_EQ(listed(), (Steps{"9-13", "10-14", "10-13", "11-15", "11-14", "12-16", "12-15"}));
+    // A report of the parent in between gives the child's starts back.
+    int16_t seen = 0;
+    list.with_parent([&] { seen = moves.move_count; });
+    EXPECT_EQ(seen, 7);
+    EXPECT_EQ(moves.move_from, parent_start + 7);
+  }
   EXPECT_EQ(moves.move_from, parent_start);
   EXPECT_EQ(entries(), parent);
 }
@@ -211,12 +217,16 @@ struct OverflowScreen {
   static int16_t poll_key() { return 32; }
 };
 
+// Full lists nested on each other, each with its capture values.
+void stack_full_list(int level) {
+  moves.move_count = MAX_LIST_LENGTH;
+  const NestedList<true> list;
+  if (level < 1000) stack_full_list(level + 1);
+}
+
 int stack_full_lists() {
   reset_move_lists();
-  for (int level = 0; level < 1000; ++level) {
-    moves.move_count = MAX_LIST_LENGTH;
-    open_nested_list(true);
-  }
+  stack_full_list(0);
   return 1;
 }
 

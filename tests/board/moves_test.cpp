@@ -74,7 +74,6 @@ TEST_F(Referee, StepIsMadeAndRecorded) {
   EXPECT_EQ(position.board[sq(22)], EMPTY);
   EXPECT_EQ(position.board[sq(18)], WHITE_MAN);
   EXPECT_EQ(record.capture_pending, 0);
-  EXPECT_EQ(record.crowned_count, 0);
   ASSERT_EQ(record.record_length, 1);
   EXPECT_EQ(record.game_record[1], sq(22) * 256 + sq(18));
 }
@@ -107,7 +106,6 @@ TEST_F(Referee, CrowningEndsACapture) {
   EXPECT_EQ(position.board[sq(3)], WHITE_KING);
   EXPECT_EQ(position.board[sq(6)], EMPTY);
   EXPECT_EQ(position.board[sq(7)], BLACK_MAN);
-  EXPECT_EQ(record.crowned_count, 1);
   EXPECT_EQ(record.capture_pending, 0);
   lay_out("B:W29:B26");
   ASSERT_EQ(make_move(sq(26), sq(30), 0), 0);

@@ -219,16 +219,17 @@ inline int16_t walk_level(int16_t value, int16_t first_level) {
     board[from] = EMPTY;
     board[middle] = OFF_BOARD;
     board[to] = mover;
-    open_nested_list(true);
-    moves.capture_found = 1;
-    moves.move_count = 0;
-    add_piece_moves(to);
-    if (moves.move_count > 0) {
-      if (++moves.ply > MAX_WALK_LEVEL) fatal_stop(RECUR_OVERFLOW);
-      sequence = walk_level(sequence, first_level);
-      --moves.ply;
+    {
+      const NestedList<true> further(count);
+      moves.capture_found = 1;
+      moves.move_count = 0;
+      add_piece_moves(to);
+      if (moves.move_count > 0) {
+        if (++moves.ply > MAX_WALK_LEVEL) fatal_stop(RECUR_OVERFLOW);
+        sequence = walk_level(sequence, first_level);
+        --moves.ply;
+      }
     }
-    close_nested_list(count, true);
     board[to] = EMPTY;
     board[from] = mover;
     board[middle] = taken;
