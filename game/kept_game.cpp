@@ -31,6 +31,7 @@ constexpr const char* DISPLAY_TAG = "ZorbDisplay";
 constexpr const char* LEVEL_TAG = "ZorbLevel";
 constexpr const char* TIME_TAG = "ZorbTime";
 constexpr const char* REPLY_TAG = "ZorbReply";        // the computer has still to answer
+constexpr const char* CURSOR_TAG = "ZorbCursorAt";    // the board cursor's column and row
 constexpr const char* POSITION_TAG = "ZorbPosition";  // the position reached, once the record is full
 constexpr const char* DISPLAY_NAMES[3] = {"CGA", "EGA", "VGA"};
 constexpr int32_t MOST_TIME_PER_MOVE = 10;  // as far as "+" goes
@@ -80,7 +81,8 @@ uint32_t game_fingerprint(int16_t game_end, int16_t reply_pending) {
                     int32_t(variant.men_per_side), int32_t(variant.game_type), int32_t(r.standard_start),
                     int32_t(r.start_side), int32_t(r.record_length), int32_t(display.video_mode),
                     int32_t(engine_settings.iq_level), engine_settings.time_per_move, int32_t(game_end),
-                    int32_t(reply_pending), int32_t(position.side_to_move)})
+                    int32_t(reply_pending), int32_t(position.side_to_move), int32_t(session.cursor_x),
+                    int32_t(session.cursor_y)})
     h = mix(h, v);
   for (const Switch& s : SWITCHES) h = mix(h, *s.value);
   for (int16_t i = 1; i <= r.record_length; ++i) h = mix(h, r.game_record[i]);
@@ -92,20 +94,17 @@ uint32_t game_fingerprint(int16_t game_end, int16_t reply_pending) {
   return h;
 }
 
-// The position as "S:W<list>:B<list>", the form the reader of positions
-// takes.
-void write_position(char* out, size_t capacity) {
-  size_t at = size_t(std::snprintf(out, capacity, "%c", position.side_to_move == WHITE ? 'W' : 'B'));
-  for (const Side side : {WHITE, BLACK}) {
-    at += size_t(std::snprintf(out + at, capacity - at, ":%c", side == WHITE ? 'W' : 'B'));
-    const char* comma = "";
-    for (int16_t n = 1; n <= geometry.playable_count && at < capacity; ++n) {
-      const int16_t code = position.board[geometry.numbered_square[n]];
-      if (code <= 0 || (code & 6) != side) continue;
-      at += size_t(std::snprintf(out + at, capacity - at, "%s%s%d", comma, (code & KING_BIT) ? "K" : "", n));
-      comma = ",";
-    }
-  }
+// "C,R": a column and a row of the board.
+bool read_square(const char* text, int16_t& column, int16_t& row) {
+  char first[8] = {};
+  const char* comma = text ? std::strchr(text, ',') : nullptr;
+  if (!comma || comma - text >= int(sizeof first)) return false;
+  std::memcpy(first, text, size_t(comma - text));
+  int32_t c = 0, r = 0;
+  if (!read_number(first, 1, variant.width, c) || !read_number(comma + 1, 1, variant.height, r)) return false;
+  column = int16_t(c);
+  row = int16_t(r);
+  return true;
 }
 
 // The settings' tags are checked before anything of them is used.
@@ -118,6 +117,8 @@ bool settings_read(const PdnTags& tags, int number, PdnError& error) {
   if (const char* v = tags.find(LEVEL_TAG); v && !read_number(v, 0, 32767, n)) return bad(LEVEL_TAG);
   if (const char* v = tags.find(TIME_TAG); v && !read_number(v, 0, MOST_TIME_PER_MOVE, n)) return bad(TIME_TAG);
   if (const char* v = tags.find(REPLY_TAG); v && !read_number(v, 0, 1, n)) return bad(REPLY_TAG);
+  int16_t column = 0, row = 0;
+  if (const char* v = tags.find(CURSOR_TAG); v && !read_square(v, column, row)) return bad(CURSOR_TAG);
   for (const Switch& s : SWITCHES)
     if (const char* v = tags.find(s.tag); v && !(read_number(v, 0, s.on, n) && (n == s.off || n == s.on)))
       return bad(s.tag);
@@ -181,6 +182,7 @@ void bring_back_game() {
   for (const Switch& s : SWITCHES)
     if (read_number(tags.find(s.tag), 0, s.on, n)) *s.value = int16_t(n);
   kept_game.reply_pending = int16_t(read_number(tags.find(REPLY_TAG), 0, 1, n) && n == 1);
+  read_square(tags.find(CURSOR_TAG), session.cursor_x, session.cursor_y);
   pc::resume_taken();
 }
 
@@ -197,10 +199,13 @@ void keep_current_game(int16_t game_end, int16_t reply_pending) {
   set_number(tags, TIME_TAG, engine_settings.time_per_move);
   for (const Switch& s : SWITCHES) set_number(tags, s.tag, *s.value);
   if (reply_pending == 1) tags.set(REPLY_TAG, "1");
+  char square[16];
+  std::snprintf(square, sizeof square, "%d,%d", int(session.cursor_x), int(session.cursor_y));
+  tags.set(CURSOR_TAG, square);
   if (record.record_length >= MAX_RECORD) {
     char reached[PDN_TAG_VALUE_BYTES];
-    write_position(reached, sizeof reached);
-    tags.set(POSITION_TAG, reached);
+    if (write_position(position.board, position.side_to_move, reached, sizeof reached) > 0)
+      tags.set(POSITION_TAG, reached);
   }
   const PdnResult result = game_end == 2 ? PdnResult::WHITE_WINS
                            : game_end == 1 ? PdnResult::BLACK_WINS

@@ -43,6 +43,7 @@ struct Reached {
   pc::Frame frame;
   GameRecord record;
   Position position;
+  int16_t cursor_x = 0, cursor_y = 0;
   int status = -1;
 };
 
@@ -52,20 +53,32 @@ Reached run(const std::string& script, const fs::path& state_dir, bool resume) {
   options.resume = resume;
   const RunResult r = run_script(program, script, options);
   EXPECT_EQ(r.error, "");
-  return {pc::machine().frame(false), record, position, r.status};
+  return {pc::machine().frame(false), record, position, session.cursor_x, session.cursor_y, r.status};
 }
 
-// The picture without the panel's rows 5 to 13, the last search's report and
-// messages, which a game brought back starts without, as every game does.
-int differing_pixels(const pc::Frame& a, const pc::Frame& b) {
+// The picture without the panel's rows 5 to 13 and 21 and the line below the
+// board: the last search's report, messages and the last move entered, which
+// a game brought back starts without, as every game does. The cursor's
+// square flashes with the clock (where the cursor stands is compared apart).
+bool transient(int x, int y, int cursor_x, int cursor_y) {
+  const int row = y / 16 + 1;
+  const int cell_x = 8 + (8 - cursor_x) * 48, cell_y = 18 + (8 - cursor_y) * 48;  // the turned 8 x 8 board
+  if (x >= cell_x && x < cell_x + 48 && y >= cell_y && y < cell_y + 48) return true;
+  return row == 30 || (x >= 8 * 51 && ((row >= 5 && row <= 13) || row == 21));
+}
+
+int differing_pixels(const pc::Frame& a, const pc::Frame& b, int cursor_x, int cursor_y) {
   if (a.width != b.width || a.height != b.height || a.mode != b.mode) return -1;
-  int differ = 0;
+  int differ = 0, x0 = 9999, y0 = 9999, x1 = -1, y1 = -1;
   for (int y = 0; y < a.height; ++y)
     for (int x = 0; x < a.width; ++x) {
-      if (x >= 8 * 51 && y >= 4 * 16 && y < 13 * 16) continue;
+      if (transient(x, y, cursor_x, cursor_y)) continue;
       const size_t i = size_t(y) * size_t(a.width) + size_t(x);
-      differ += a.rgb[a.pixels[i] & 15] != b.rgb[b.pixels[i] & 15];
+      if (a.rgb[a.pixels[i] & 15] == b.rgb[b.pixels[i] & 15]) continue;
+      ++differ;
+      x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
     }
+  if (differ) ADD_FAILURE() << "differences within " << x0 << "," << y0 << " to " << x1 << "," << y1;
   return differ;
 }
 
@@ -74,7 +87,9 @@ void expect_same_game(const Reached& a, const Reached& b) {
   for (int i = 1; i <= a.record.record_length; ++i) EXPECT_EQ(a.record.game_record[i], b.record.game_record[i]) << i;
   EXPECT_EQ(a.position.side_to_move, b.position.side_to_move);
   for (int i = 0; i < BOARD_SIZE; ++i) EXPECT_EQ(a.position.board[i], b.position.board[i]) << i;
-  EXPECT_EQ(differing_pixels(a.frame, b.frame), 0);
+  EXPECT_EQ(a.cursor_x, b.cursor_x);
+  EXPECT_EQ(a.cursor_y, b.cursor_y);
+  EXPECT_EQ(differing_pixels(a.frame, b.frame, a.cursor_x, a.cursor_y), 0);
 }
 
 class KeptGame : public ::testing::Test {
@@ -105,6 +120,8 @@ TEST_F(KeptGame, ResumeShowsTheSameGameAndUndoGoesOnAsBefore) {
   fs::copy_file(dir_ / "first" / pc::KEPT_GAME_FILE, dir_ / "fourth" / pc::KEPT_GAME_FILE);
   const Reached undone_resumed = run("idle\n" + undo, dir_ / "fourth", true);
   EXPECT_EQ(undone_before.record.record_length, before.record.record_length - 3);
+  write_snapshot(undone_before.frame, "kept_undone_before_close", "game");
+  write_snapshot(undone_resumed.frame, "kept_undone_resumed", "game");
   expect_same_game(undone_before, undone_resumed);
 
   // Undo reaches the first move of the game brought back.
