@@ -138,7 +138,7 @@ void KeptGameFile::write(const std::string& text) {
   std::string why;
   if (write_game_file(path_, text, why) || write_failed_) return;
   write_failed_ = true;
-  std::fprintf(stderr, "zorb-headless: the game is not kept: %s\n", why.c_str());
+  std::fprintf(stderr, "zorb-headless: could not keep the game: %s\n", why.c_str());
 }
 
 bool KeptGameFile::load(ResumeGame& resume) {

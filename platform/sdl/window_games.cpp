@@ -61,7 +61,7 @@ void WindowGames::write_kept(Machine& m) {
     written_ = game;
   } else if (!write_failed_) {
     write_failed_ = true;
-    say("the game is not kept: " + why);
+    say("could not keep the game: " + why);
   }
 }
 

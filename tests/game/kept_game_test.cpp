@@ -206,6 +206,19 @@ TEST_F(KeptGame, AKeptFileThatDoesNotReadIsMovedAside) {
   (void)good;
 }
 
+// A state folder that cannot take the file: one line, once, and the game
+// goes on.
+TEST_F(KeptGame, AFailedWriteIsSaidOnceAndTheGameGoesOn) {
+  std::ofstream(dir_ / "a_file") << "not a folder";
+  testing::internal::CaptureStderr();
+  const Reached r = run(played(3), dir_ / "a_file", false);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_GE(r.record.record_length, 5);
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_EQ(err.rfind("zorb-headless: could not keep the game: ", 0), 0u) << err;
+}
+
 // Without --state-dir nothing is kept; a script's save writes the game.
 TEST_F(KeptGame, NothingIsKeptWithoutAStateFolderButSaveWrites) {
   pc::HeadlessOptions options;
