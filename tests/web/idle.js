@@ -46,12 +46,37 @@ function treeTicks(pid) {
   return sum;
 }
 
+// Each process's ticks by its kind (--type=renderer, gpu-process, utility
+// ...), for IDLE_PROCESSES=1.
+function kindTicks(pid) {
+  const out = {};
+  for (const name of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const cmd = fs.readFileSync(`/proc/${name}/cmdline`, "utf8");
+      if (treeTicks(pid) === 0 || !cmd.includes("zorb-chromium-")) continue;
+      const type = (/--type=([a-z-]+)/.exec(cmd) || [0, "browser"])[1] + ((/--utility-sub-type=([\w.]+)/.exec(cmd) || [0, ""])[1]);
+      const stat = fs.readFileSync(`/proc/${name}/stat`, "utf8");
+      const f = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      out[type] = (out[type] || 0) + Number(f[11]) + Number(f[12]);
+    } catch (e) {
+      // gone meanwhile
+    }
+  }
+  return out;
+}
+
 async function sample(pid, name) {
   const before = treeTicks(pid);
+  const kinds = process.env.IDLE_PROCESSES ? kindTicks(pid) : null;
   const t0 = Date.now();
   await sleep(SECONDS * 1000);
-  const share = ((treeTicks(pid) - before) * 100) / HZ / ((Date.now() - t0) / 1000);
+  const s = (Date.now() - t0) / 1000;
+  const share = ((treeTicks(pid) - before) * 100) / HZ / s;
   console.log(`  ${name.padEnd(32)} ${share.toFixed(2)} % of one core`);
+  if (kinds)
+    for (const [k, v] of Object.entries(kindTicks(pid)))
+      if (v > (kinds[k] || 0)) console.log(`      ${k.padEnd(40)} ${(((v - (kinds[k] || 0)) * 100) / HZ / s).toFixed(2)} %`);
 }
 
 async function keys(page, list) {
@@ -86,6 +111,7 @@ function percentile(sorted, p) {
       }
     });
     await page.goto("about:blank");
+    await sleep(3000);
     console.log(`All browser processes, ${SECONDS} s a screen:`);
     await sample(pid, "about:blank");
     await page.goto(url, { waitUntil: "load" });

@@ -292,7 +292,7 @@ pageTest("the page against the headless machine", 900000, async (t) => {
 
     await t.test("the speaker's tones reached the page's sound", () => step(page, "the-speaker-s-tones-reached-th", async () => {
       assert.ok((await page.evaluate(() => window.zorbTest.tones())) > 5, "tones played");
-      assert.strictEqual(await page.evaluate(() => window.zorbTest.audioState()), "running");
+      assert.strictEqual(await page.evaluate(() => window.zorbTest.audioStarted()), true);
       // The sound card's blocks are filled a little after the tones.
       await page.waitForFunction(() => window.zorbTest.soundingBlocks() > 0, { timeout: 10000 });
     }));
@@ -1028,7 +1028,7 @@ pageTest("a phone plays the whole game by taps and the on-screen keys", 900000, 
       assert.strictEqual(await page.evaluate(() => document.activeElement.id), "typing", "still typing after a key of the row");
       await tapKey(page, "#typing-button");
       assert.strictEqual(await page.evaluate(() => document.activeElement.id), "screen", "the game has the focus again");
-      assert.strictEqual(await page.evaluate(() => window.zorbTest.audioState()), "running", "the taps started the sound");
+      assert.strictEqual(await page.evaluate(() => window.zorbTest.audioStarted()), true, "the taps started the sound");
       assert.deepStrictEqual(errors, [], "errors in the page");
     }));
     await page.close();
