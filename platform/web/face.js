@@ -526,14 +526,16 @@ var Module = typeof Module != "undefined" ? Module : {};
       needRedraw = true;
       requestDraw();
     });
-    var button = document.getElementById("fullscreen");
-    if (button)
-      button.addEventListener("click", function () {
-        startAudio();
-        toggleFullscreen();
-        button.blur();
-        screen.focus();
-      });
+    ["fullscreen", "keys-fullscreen"].forEach(function (id) {
+      var button = document.getElementById(id);
+      if (button)
+        button.addEventListener("click", function () {
+          startAudio();
+          toggleFullscreen();
+          button.blur();
+          screen.focus();
+        });
+    });
     screen.focus();
   }
 
