@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/machine.h"
@@ -59,6 +60,22 @@ pc::DomKey dom_key(const char* key, const char* code, int modifiers) {
   k.meta = modifiers & 8;
   k.alt_graph = modifiers & 16;
   return k;
+}
+
+// The games the page keeps (games.js): the current game goes to the
+// browser's local storage after every change; a game to start with (Resume,
+// Open) is there before the program starts.
+EM_JS(void, zorb_keep_game, (const char* text, int size), { Module.zorbKeep(UTF8ToString(text, size)); });
+EM_JS(void, zorb_game_refused, (const char* why), { Module.zorbRefusedGame(UTF8ToString(why)); });
+EM_JS(int, zorb_start_game_bytes, (), { return Module.zorbStartBytes ? Module.zorbStartBytes.length : 0; });
+EM_JS(void, zorb_start_game_copy, (char* out), { HEAPU8.set(Module.zorbStartBytes, out); });
+
+void keep_games(pc::MachineConfig& config) {
+  config.keep_games = true;
+  const int bytes = zorb_start_game_bytes();
+  if (bytes <= 0) return;
+  config.resume.text.resize(size_t(bytes));
+  zorb_start_game_copy(config.resume.text.data());
 }
 
 } // namespace
@@ -212,7 +229,10 @@ int main() {
   pc::machine().set_single_thread_host({pc::web::yield_if_due, pc::web::rest, pc::web::end_program});
   pc::MachineConfig config;
   config.clock = pc::ClockKind::Real;
+  keep_games(config);
   pc::machine().reset(config);
+  pc::machine().keeper().set_listener([](const std::string& text) { zorb_keep_game(text.data(), int(text.size())); });
+  pc::machine().keeper().set_refusal_listener([](const std::string& why) { zorb_game_refused(why.c_str()); });
   // The program runs here to its end; every wait inside it lets the page run.
   pc::web::end_program(pc::program_entry());
 }

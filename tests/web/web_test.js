@@ -341,6 +341,104 @@ pageTest("the page against the headless machine", 900000, async (t) => {
   }
 });
 
+// ---- kept games ------------------------------------------------------------------
+
+// VGA, the easy computer, White's man from 5,3 to 6,4 with the computer's
+// answer, then the computer's moves for both sides.
+const KEPT_GAME_KEYS = ["v", "Space", "-", "-", "-", "-", "1", "Enter", "7", "g", "g"];
+const KEPT_GAME_SCRIPT =
+  "idle\n" + KEPT_GAME_KEYS.map((k) => `key ${k}\nidle\n`).join("") + "snap played\nsave played\n";
+
+// The same game but for what a game brought back starts without (the last
+// search's report and messages in panel rows 5 to 13 and 21, the line below
+// the board) and the cursor's blink.
+function assertSameGame(a, b, what) {
+  const blank = (f) => {
+    const rgb = Uint32Array.from(f.rgb);
+    for (let y = 0; y < f.height; ++y)
+      for (let x = 0; x < f.width; ++x) {
+        const row = Math.floor(y / 16) + 1;
+        if (row === 30 || (x >= 8 * 51 && ((row >= 5 && row <= 13) || row === 21))) rgb[y * f.width + x] = 0;
+      }
+    return { width: f.width, height: f.height, rgb };
+  };
+  assertSameButCursor(blank(a), blank(b), what);
+}
+
+async function reloaded(page) {
+  await page.waitForNavigation({ waitUntil: "load", timeout: LOAD_MS });
+  await page.waitForFunction(() => window.zorbTest && window.zorbTest.ready(), { timeout: LOAD_MS });
+  await waitIdle(page);
+}
+
+pageTest("a game kept in the page, resumed after a reload and opened from a file", 600000, async (t) => {
+  const snaps = h.runHeadless(HEADLESS, KEPT_GAME_SCRIPT);
+  const savedFile = path.join(snaps, "played.pdn");
+  const saved = fs.readFileSync(savedFile, "latin1");
+  const played = h.readPng(path.join(snaps, "played.png"));
+  const { server, url } = await h.serve(WEB_DIR);
+  const { browser, close } = await h.launch(puppeteer);
+  try {
+    const { page, errors } = await openGame(browser, url);
+    const hidden = (id) => page.evaluate((id) => document.getElementById(id).hidden, id);
+
+    await t.test("the game is kept after every move, as the headless machine writes it", () => step(page, "kept-game", async () => {
+      assert.strictEqual(await hidden("save"), true, "no Save before a game");
+      for (const k of KEPT_GAME_KEYS) {
+        await press(page, [k]);
+        await waitIdle(page);
+      }
+      assertSame(await pageFrame(page), played, "the game played");
+      assert.strictEqual(await page.evaluate(() => window.zorbGames.kept()), saved);
+      assert.strictEqual(await page.evaluate(() => window.zorbGames.current()), saved);
+      assert.strictEqual(await hidden("save"), false, "Save");
+      assert.strictEqual(await hidden("resume"), true, "no Resume for the game being played");
+    }));
+
+    await t.test("after a reload Resume is offered and brings the game back", () => step(page, "resume-game", async () => {
+      await page.reload({ waitUntil: "load", timeout: LOAD_MS });
+      await page.waitForFunction(() => window.zorbTest && window.zorbTest.ready(), { timeout: LOAD_MS });
+      await waitIdle(page);
+      assert.strictEqual(await hidden("resume"), false, "Resume");
+      assert.strictEqual(await hidden("offer"), false, "the offer");
+      await Promise.all([reloaded(page), page.click("#resume")]);
+      assertSameGame(await pageFrame(page), played, "the game brought back");
+      assert.strictEqual(await hidden("resume"), true, "Resume once the game is back");
+      // Undo takes the last step back; the kept game follows.
+      await press(page, ["u"]);
+      await waitIdle(page);
+      assert.notStrictEqual(await page.evaluate(() => window.zorbGames.kept()), saved);
+    }));
+
+    await t.test("Open takes a file of the headless machine's and starts with its game", () => step(page, "open-game", async () => {
+      const picker = await page.$("#open-file");
+      await Promise.all([reloaded(page), picker.uploadFile(savedFile)]);
+      assertSameGame(await pageFrame(page), played, "the game opened");
+      assert.strictEqual(await page.evaluate(() => window.zorbGames.kept()), saved);
+    }));
+
+    await t.test("a kept game that does not read goes aside and the program starts as usual", () => step(page, "bad-kept-game", async () => {
+      await page.evaluate(() => localStorage.setItem("zorbelmantiko/last-game.pdn", '[GameType "22"]\n1. 9-13 *\n'));
+      await page.reload({ waitUntil: "load", timeout: LOAD_MS });
+      await page.waitForFunction(() => window.zorbTest && window.zorbTest.ready(), { timeout: LOAD_MS });
+      await waitIdle(page);
+      await Promise.all([reloaded(page), page.click("#resume")]);
+      assert.strictEqual(await page.evaluate(() => window.zorbGames.kept()), null);
+      assert.strictEqual(await page.evaluate(() => localStorage.getItem("zorbelmantiko/last-game.pdn.bad")),
+        '[GameType "22"]\n1. 9-13 *\n');
+      assert.strictEqual(await hidden("game-note"), false, "the line that says why");
+      assert.strictEqual((await pageFrame(page)).height, 400, "the start page, in text mode");
+      await page.evaluate(() => localStorage.clear());
+      assert.deepStrictEqual(errors, [], "errors in the page");
+    }));
+    await page.close();
+  } finally {
+    await close();
+    server.close();
+    fs.rmSync(snaps, { recursive: true, force: true });
+  }
+});
+
 // What each key press gives the PC: printable characters from the key's
 // text in any layout, the keypad and arrows as extended keys, F1 to F10,
 // Ctrl with a letter, and nothing for what the PC keyboard has not.
