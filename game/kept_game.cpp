@@ -48,7 +48,6 @@ const Switch SWITCHES[] = {
     {"ZorbBestLine", &time_control.best_line_on, 0, 1},
     {"ZorbSound", &devices.sound_enabled, 0, 1},
     {"ZorbTwoPlayer", &session.two_player, 0, 1},
-    {"ZorbAutoPlay", &session.auto_play, 0, 1},
 };
 
 // Plain decimal from low to high.
