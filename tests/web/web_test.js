@@ -395,10 +395,24 @@ pageTest("a game kept in the page, resumed after a reload and opened from a file
       assert.strictEqual(await hidden("resume"), true, "no Resume for the game being played");
     }));
 
+    await t.test("Save downloads the game as a .pdn", () => step(page, "save-game", async () => {
+      const downloads = fs.mkdtempSync(path.join(require("os").tmpdir(), "zorb-downloads-"));
+      const cdp = await page.createCDPSession();
+      await cdp.send("Page.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+      await page.click("#save");
+      let files = [];
+      for (let i = 0; i < 100 && !files.some((f) => f.endsWith(".pdn")); ++i) {
+        await sleep(100);
+        files = fs.readdirSync(downloads);
+      }
+      const file = files.find((f) => f.endsWith(".pdn"));
+      assert.ok(file && /^zorbelmantiko-\d{4}(-\d\d){5}\.pdn$/.test(file), JSON.stringify(files));
+      assert.strictEqual(fs.readFileSync(path.join(downloads, file), "latin1"), saved);
+      fs.rmSync(downloads, { recursive: true, force: true });
+    }));
+
     await t.test("after a reload Resume is offered and brings the game back", () => step(page, "resume-game", async () => {
-      await page.reload({ waitUntil: "load", timeout: LOAD_MS });
-      await page.waitForFunction(() => window.zorbTest && window.zorbTest.ready(), { timeout: LOAD_MS });
-      await waitIdle(page);
+      await Promise.all([reloaded(page), page.reload()]);
       assert.strictEqual(await hidden("resume"), false, "Resume");
       assert.strictEqual(await hidden("offer"), false, "the offer");
       await Promise.all([reloaded(page), page.click("#resume")]);
@@ -419,9 +433,7 @@ pageTest("a game kept in the page, resumed after a reload and opened from a file
 
     await t.test("a kept game that does not read goes aside and the program starts as usual", () => step(page, "bad-kept-game", async () => {
       await page.evaluate(() => localStorage.setItem("zorbelmantiko/last-game.pdn", '[GameType "22"]\n1. 9-13 *\n'));
-      await page.reload({ waitUntil: "load", timeout: LOAD_MS });
-      await page.waitForFunction(() => window.zorbTest && window.zorbTest.ready(), { timeout: LOAD_MS });
-      await waitIdle(page);
+      await Promise.all([reloaded(page), page.reload()]);
       await Promise.all([reloaded(page), page.click("#resume")]);
       assert.strictEqual(await page.evaluate(() => window.zorbGames.kept()), null);
       assert.strictEqual(await page.evaluate(() => localStorage.getItem("zorbelmantiko/last-game.pdn.bad")),
