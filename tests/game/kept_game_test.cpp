@@ -219,6 +219,31 @@ TEST_F(KeptGame, AFailedWriteIsSaidOnceAndTheGameGoesOn) {
   EXPECT_EQ(err.rfind("zorb-headless: could not keep the game: ", 0), 0u) << err;
 }
 
+// Once the record is full (1997 steps) the game goes on unrecorded: the
+// kept game carries the position reached, and brings it back with the
+// whole record.
+TEST_F(KeptGame, AFullRecordKeepsThePositionReached) {
+  const char* cycle[] = {"29-25", "4-8", "25-29", "8-4"};
+  std::string text = "[GameType \"22\"]\n[FEN \"W:WK29:BK4\"]\n[ZorbPosition \"W:WK25:BK8\"]\n";
+  for (int ply = 0; ply < MAX_RECORD; ++ply) {
+    if (ply % 2 == 0) text += std::to_string(ply / 2 + 1) + ". ";
+    text += std::string(cycle[ply % 4]) + " ";
+  }
+  text += "*\n";
+  std::ofstream(kept(), std::ios::binary) << text;
+  // Without a display kind the start page asks for one first.
+  const Reached r = run("idle\nkey v\nidle\n", dir_, true);
+  EXPECT_EQ(r.record.record_length, MAX_RECORD);
+  EXPECT_EQ(r.position.board[geometry.numbered_square[25]], WHITE_KING);
+  EXPECT_EQ(r.position.board[geometry.numbered_square[8]], BLACK_KING);
+  EXPECT_EQ(r.position.board[geometry.numbered_square[29]], EMPTY);
+  EXPECT_EQ(r.position.side_to_move, WHITE);
+  // Written again by the program (the hand-made file named no display kind).
+  const std::string again = read_text(kept());
+  EXPECT_NE(again.find("[ZorbDisplay \""), std::string::npos) << again.substr(0, 400);
+  EXPECT_NE(again.find("[ZorbPosition \"W:WK25:BK8\"]"), std::string::npos) << again.substr(0, 400);
+}
+
 // Without --state-dir nothing is kept; a script's save writes the game.
 TEST_F(KeptGame, NothingIsKeptWithoutAStateFolderButSaveWrites) {
   pc::HeadlessOptions options;
