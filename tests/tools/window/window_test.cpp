@@ -641,6 +641,50 @@ TEST_F(GameWindow, AKeptFileThatDoesNotReadIsMovedAside) {
   std::filesystem::remove_all(dir);
 }
 
+// --load FILE --game N starts with game N of the file, as --resume does;
+// a file that cannot be read is named in one line, left where it is, and
+// the program starts as usual.
+TEST_F(GameWindow, LoadStartsWithTheGameOfAFile) {
+  const std::filesystem::path dir = scratch("load");
+  // The second game: the headless machine's, after a move and its answer.
+  const std::filesystem::path state = dir / "headless";
+  std::filesystem::create_directories(state);
+  std::vector<pc::ScriptCommand> commands;
+  std::string error;
+  ASSERT_TRUE(pc::parse_script("idle\nkey v\nidle\nkey Space\nidle\nkey -\nidle\nkey -\nidle\nkey -\nidle\nkey -\n"
+                               "idle\nkey 1\nidle\nkey Enter\nidle\nkey 7\nidle\nkey g\nidle\n",
+                               commands, error));
+  pc::HeadlessOptions options;
+  options.out_dir = dir.string();
+  options.state_dir = state.string();
+  reset_game_state();
+  pc::run_headless(pc::program_entry, commands, options, error);
+  const pc::Frame played = pc::machine().frame(false);
+  const std::string second = read_file(state / "last-game.pdn");
+  ASSERT_FALSE(second.empty());
+  const std::filesystem::path file = dir / "two games.pdn";
+  std::ofstream(file, std::ios::binary) << "[GameType \"22\"]\n[ZorbDisplay \"VGA\"]\n1. 22-18 *\n\n" << second;
+
+  GameProcess game;
+  ASSERT_TRUE(start_game(game, {"--load", file.string(), "--game", "2"}, {{"XDG_STATE_HOME", dir.string()}},
+                         (dir / "err.txt").string()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1800));
+  const RgbImage w = game.shot("load_game_2");
+  close_game(game);
+  EXPECT_GT(agreement(w, played, 8, 18, 384, 384), 0.95);
+  EXPECT_EQ(read_file(dir / "err.txt"), "");
+  EXPECT_EQ(read_file(dir / "zorbelmantiko" / "last-game.pdn"), second) << "kept as it was loaded";
+
+  GameProcess missing;
+  const std::string gone = (dir / "gone.pdn").string();
+  ASSERT_TRUE(start_game(missing, {"--load", gone}, {{"XDG_STATE_HOME", dir.string()}}, (dir / "err2.txt").string()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  close_game(missing);
+  EXPECT_EQ(read_file(dir / "err2.txt"),
+            "zorbelmantiko: cannot read " + gone + ": No such file or directory; starting as usual\n");
+  std::filesystem::remove_all(dir);
+}
+
 // The sound library finds no device (ALSA with a configuration it cannot
 // read says so at length): one line, none of its messages. --mute opens no
 // device at all.
