@@ -23,7 +23,12 @@ namespace {
 
 // A whole record of single steps with every tag fits many times over.
 constexpr size_t KEPT_TEXT_BYTES = 64 * 1024;
-char kept_text[KEPT_TEXT_BYTES];
+// The text handed over and the tags read or written, in fixed tables.
+struct KeptText {
+  char text[KEPT_TEXT_BYTES];
+  PdnTags tags;
+};
+KeptText kept;
 
 // The settings' tags. The display kind and the level are read alone; the
 // command loop's switches each have two values, written as they are.
@@ -154,7 +159,7 @@ bool take_game_to_resume() {
   size_t size = 0;
   int number = 1;
   if (!pc::game_to_resume(text, size, number)) return false;
-  static PdnTags tags;
+  PdnTags& tags = kept.tags;
   PdnError error;
   const VariantSettings before = variant;
   if (!read_game(tags, error) || !settings_read(tags, number, error)) {
@@ -168,7 +173,7 @@ bool take_game_to_resume() {
 }
 
 void bring_back_game() {
-  static PdnTags tags;
+  PdnTags& tags = kept.tags;
   PdnError error;
   kept_game.resuming = 0;
   if (!read_game(tags, error)) {
@@ -191,7 +196,7 @@ void keep_current_game(int16_t game_end, int16_t reply_pending) {
   if (kept_game.handed_over == 0 && record.record_length == 0 && record.standard_start == 1) return;
   const uint32_t fingerprint = game_fingerprint(game_end, reply_pending);
   if (kept_game.handed_over == 1 && fingerprint == kept_game.fingerprint) return;
-  static PdnTags tags;
+  PdnTags& tags = kept.tags;
   tags = PdnTags{};
   tags.set(DISPLAY_TAG, DISPLAY_NAMES[display.video_mode % 3]);
   set_number(tags, LEVEL_TAG, engine_settings.iq_level);
@@ -209,9 +214,9 @@ void keep_current_game(int16_t game_end, int16_t reply_pending) {
   const PdnResult result = game_end == 2 ? PdnResult::WHITE_WINS
                            : game_end == 1 ? PdnResult::BLACK_WINS
                                            : PdnResult::UNKNOWN;
-  const size_t size = pdn_write_game(kept_text, sizeof kept_text, tags, result);
+  const size_t size = pdn_write_game(kept.text, sizeof kept.text, tags, result);
   if (size == 0) return;
   kept_game.fingerprint = fingerprint;
   kept_game.handed_over = 1;
-  pc::keep_game(kept_text, size);
+  pc::keep_game(kept.text, size);
 }

@@ -1,6 +1,7 @@
 // The emulated PC as the program sees it: video services and memory, the
 // display registers, the BIOS tick count, the PC speaker ports, direct
-// console input, the mouse driver and far memory.
+// console input, the mouse driver and far memory; and the game keeper,
+// through which the faces keep the current game and hand one back.
 //
 // The program is single-threaded and calls these functions from its own
 // thread; the front end (a window, or the headless machine of the tests)
