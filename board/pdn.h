@@ -90,3 +90,7 @@ using PdnNoteSource = bool (*)(int move, PdnNote& note, void* context);
 // pdn_write_game with a note after each move from `notes`.
 size_t pdn_write_game_noted(char* out, size_t capacity, const PdnTags& extra, PdnResult result, PdnNoteSource notes,
                             void* context);
+
+// The moves of the current record as the writer numbers them (each side's
+// moves counted, a capture of several pieces one move).
+int pdn_move_count();

@@ -124,6 +124,7 @@ class MoveText {
     expected_ = opponent(owner);
     open_ = true;
   }
+  int moves() const { return moves_; }
   void add_landing(bool jump, int16_t number) {
     move_[length_++] = jump ? 'x' : '-';
     add_number(number);
@@ -182,7 +183,8 @@ void lay_out_start() {
   place_men(start_board);
 }
 
-void write_moves(Out& out, PdnNoteSource notes, void* context) {
+// Returns the moves written.
+int write_moves(Out& out, PdnNoteSource notes, void* context) {
   lay_out_start();
   int16_t* board = start_board;
   MoveText text(out, notes, context);
@@ -210,6 +212,7 @@ void write_moves(Out& out, PdnNoteSource notes, void* context) {
     last_owner = owner;
   }
   text.finish_move();
+  return text.moves();
 }
 
 } // namespace
@@ -226,4 +229,9 @@ size_t pdn_write_game_noted(char* out, size_t capacity, const PdnTags& extra, Pd
 
 size_t pdn_write_game(char* out, size_t capacity, const PdnTags& extra, PdnResult result) {
   return pdn_write_game_noted(out, capacity, extra, result, nullptr, nullptr);
+}
+
+int pdn_move_count() {
+  Out nowhere(nullptr, 0);
+  return write_moves(nowhere, nullptr, nullptr);
 }

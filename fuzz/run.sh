@@ -11,7 +11,7 @@ build=$1
 seconds=$2
 parallel=${3:-$(nproc 2>/dev/null || echo 1)}
 [ $# -ge 3 ] && shift 3 || shift $#
-targets=${*:-"position engine_cli script_parse script_run utf8 sdl_keymap web_keymap"}
+targets=${*:-"position engine_cli script_parse script_run utf8 sdl_keymap web_keymap pdn"}
 mkdir -p "$build/findings" "$build/logs"
 
 run_one() {

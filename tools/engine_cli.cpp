@@ -8,6 +8,7 @@
 #include "platform/cli/command_line.h"
 #include "platform/machine.h"
 #include "tools/fen.h"
+#include "tools/pdn_cmd.h"
 #include "tools/perft.h"
 #include "tools/search_cmd.h"
 
@@ -24,6 +25,10 @@ struct Arguments {
   int men = 0;  // 0: the variant's default
   std::string type = "normal";
   std::string fen;
+  std::string pdn;  // --pdn: a game file as the position
+  int game = 1;
+  std::string file;  // the pdn and analyse commands' file
+  AnalyseOptions analyse;
   int depth = 0;
   bool steps = false;
   std::string clock;  // empty: the command's own clock
@@ -41,8 +46,8 @@ GameType game_type(const std::string& name) {
 }
 
 constexpr const char* BOARD_FLAGS_NOTE =
-    "The board flags of zorb-engine --help (--width, --height, --corner, --men, --type, --fen) "
-    "may stand before or after the command.";
+    "The board flags of zorb-engine --help (--width, --height, --corner, --men, --type, --fen, or --pdn "
+    "with --game) may stand before or after the command.";
 
 // The flags of the whole tool and of each command; `commands` gets each
 // command's parser.
@@ -59,6 +64,11 @@ void describe(CLI::App& app, Arguments& a) {
   app.add_option("--fen", a.fen,
                  "The position: side to move, then White's and Black's squares, K for a king, "
                  "e.g. W:W21,22,K30:B9,10 (default: the start)");
+  app.add_option("--pdn", a.pdn,
+                 "A game file (PDN): the position after the last move of its game --game, the board from its "
+                 "tags; instead of the other board flags")
+      ->option_text("FILE");
+  cli::whole_number(app.add_option("--game", a.game, "The game of the --pdn file, from 1 (default 1)"), 1, 1000000);
   app.footer("Run zorb-engine COMMAND --help for a command's flags.");
 
   SearchOptions& o = a.search;
@@ -111,14 +121,35 @@ void describe(CLI::App& app, Arguments& a) {
   add_clock(play, "real (default): seconds of the wall clock; script: time passes as the search runs");
   play->add_flag("--quiet", o.quiet, "Print only the result of each game and the totals");
   add_set(play);
+  play->add_option("--save", o.save, "Append each game to FILE as PDN (tags for the variant, the result)")
+      ->option_text("FILE");
+
+  CLI::App* pdn = app.add_subcommand("pdn", "Check every game of a PDN file: one line a game with its position");
+  pdn->add_option("FILE", a.file, "The PDN file")->required();
+
+  CLI::App* analyse =
+      app.add_subcommand("analyse", "Write a game of a PDN file back with the engine's score and choice after "
+                                    "every move, \"?\" where the score falls by more than " +
+                                        std::to_string(BLUNDER_MARGIN) + " against the engine's choice");
+  analyse->add_option("FILE", a.file, "The PDN file")->required();
+  AnalyseOptions& an = a.analyse;
+  cli::whole_number(analyse->add_option("--game", an.game, "The game of the file, from 1 (default 1)"), 1, 1000000);
+  CLI::Option* analyse_iq = cli::whole_number(
+      analyse->add_option("--iq", an.iq, "IQ level of each search (default 20); above " + untimed + " only with --time"),
+      0, IQ_CEILING);
+  cli::whole_number(analyse->add_option("--time", an.time, "Seconds per move for each search, on the script clock")
+                        ->excludes(analyse_iq),
+                    1, 60);
 
   // One command a run: a second command word is refused.
   app.require_subcommand(0, 1);
   for (CLI::App* c : app.get_subcommands({})) {
     c->fallthrough();
-    if (c != bench) c->footer(BOARD_FLAGS_NOTE);
+    if (c != bench && c != pdn && c != analyse) c->footer(BOARD_FLAGS_NOTE);
   }
   bench->footer("bench plays its own positions: the board flags do not apply.");
+  pdn->footer("pdn reads the board of each game from its tags: the board flags do not apply.");
+  analyse->footer("analyse reads the board from the game's tags: the board flags do not apply.");
 }
 
 void run_perft(const Tool& tool, const Arguments& a) {
@@ -155,13 +186,24 @@ int run_engine_tool(int argc, const char* const* argv, std::FILE* out, std::FILE
   const int parsed = cli::parse(app, argc, argv, out, err);
   if (parsed >= 0) return parsed;
   const std::vector<CLI::App*> chosen = app.get_subcommands();
-  if (chosen.empty()) return cli::refuse(app, "no command: perft, moves, search, eval, bench or play (see --help)", err);
+  if (chosen.empty())
+    return cli::refuse(app, "no command: perft, moves, search, eval, bench, play, pdn or analyse (see --help)", err);
   const std::string command = chosen[0]->get_name();
 
   const bool board_flags = app.count("--width") || app.count("--height") || app.count("--corner") ||
                            app.count("--men") || app.count("--type") || app.count("--fen");
-  if (command == "bench" && board_flags)
-    return cli::refuse(app, "bench plays its own positions: the board flags and --fen do not apply", err);
+  const bool pdn_source = app.count("--pdn") > 0;
+  if (command == "bench" && (board_flags || pdn_source))
+    return cli::refuse(app, "bench plays its own positions: the board flags, --fen and --pdn do not apply", err);
+  if ((command == "pdn" || command == "analyse") && (board_flags || pdn_source))
+    return cli::refuse(app, command + " reads the board from the file's tags: the board flags do not apply", err);
+  if (pdn_source && board_flags)
+    return cli::refuse(app, "--pdn takes the board from the game's tags: no --width, --height, --corner, --men, "
+                            "--type or --fen beside it", err);
+  if (app.count("--game") && !pdn_source) return cli::refuse(app, "--game needs --pdn", err);
+  if (command == "analyse" && a.analyse.time <= 0 && a.analyse.iq > MAX_UNTIMED_IQ)
+    return cli::refuse(app, "--iq above " + std::to_string(MAX_UNTIMED_IQ) +
+                                " needs --time: without a time limit it runs for hours", err);
   const int men_cap = most_men(int16_t(a.width), int16_t(a.height));
   if (a.men == 0) a.men = default_men(int16_t(a.width), int16_t(a.height));
   if (a.men > men_cap)
@@ -185,6 +227,10 @@ int run_engine_tool(int argc, const char* const* argv, std::FILE* out, std::FILE
     std::string error;
     if (!set_position(a.fen, error)) return cli::refuse(app, "bad position: " + error, err);
   }
+  if (pdn_source) {
+    std::string error;
+    if (!load_pdn_game(a.pdn, a.game, error)) return cli::refuse(app, "--pdn: " + error, err);
+  }
   // A fatal stop of the rules ends the command with its message.
   const BoardDisplay saved = board_display;
   board_display = BoardDisplay{};
@@ -196,6 +242,10 @@ int run_engine_tool(int argc, const char* const* argv, std::FILE* out, std::FILE
       run_perft(tool, a);
     else if (command == "moves")
       run_moves(tool);
+    else if (command == "pdn")
+      status = run_pdn_check(a.file, out, err);
+    else if (command == "analyse")
+      status = run_analyse(a.file, a.analyse, out, err);
     else
       status = run_search_command(command, a.search, out, err);
   } catch (const pc::ProgramExit& stop) {

@@ -9,6 +9,7 @@
 #include "engine/iterative_deepening.h"
 #include "engine/search_state.h"
 #include "tools/engine_run.h"
+#include "tools/pdn_cmd.h"
 
 namespace {
 
@@ -48,9 +49,26 @@ std::string position_text() {
   return std::string(position.side_to_move == WHITE ? "W" : "B") + ":W" + side_lists[0] + ":B" + side_lists[1];
 }
 
-void play_game(const SearchOptions& o, const Position& start, PlayTotals& totals, std::FILE* out) {
+// Whether `start` is the position that setup_new_game laid out.
+bool is_laid_out_start(const Position& start) {
+  if (start.side_to_move != WHITE) return false;
+  for (int i = 0; i <= geometry.last_square; ++i)
+    if (start.board[i] != position.board[i]) return false;
+  return true;
+}
+
+// False when the game could not be saved (`error` says why).
+bool play_game(const SearchOptions& o, const Position& start, PlayTotals& totals, std::FILE* out, std::string& error) {
   setup_new_game();
+  // A game from another position records it as its start, and leaves the
+  // opening book out, as the editing keys do.
+  const bool edited = !is_laid_out_start(start);
   position = start;
+  if (edited) {
+    save_start_position();
+    record.start_side = position.side_to_move;
+    record.standard_start = 0;
+  }
   const int seconds = o.time < 0 ? 1 : o.time;
   engine_settings.time_per_move = seconds;
   int moves_played = 0;
@@ -96,15 +114,22 @@ void play_game(const SearchOptions& o, const Position& start, PlayTotals& totals
   std::fprintf(out, "game %d %s after %d moves\n", totals.games,
                result == 2 ? "white wins" : result == 1 ? "black wins" : "unfinished", moves_played);
   std::fflush(out);
+  return o.save.empty() || append_pdn_game(o.save, result, error);
 }
 
 } // namespace
 
-int run_play(const SearchOptions& o, std::FILE* out, std::FILE*) {
+int run_play(const SearchOptions& o, std::FILE* out, std::FILE* err) {
   const Position start = position;
   start_engine_run(o.script_clock, o.settings);
   PlayTotals totals;
-  for (int g = 0; g < o.games; ++g) play_game(o, start, totals, out);
+  for (int g = 0; g < o.games; ++g) {
+    std::string error;
+    if (!play_game(o, start, totals, out, error)) {
+      std::fprintf(err, "play: %s\n", error.c_str());
+      return 1;
+    }
+  }
   totals.guard_leaves = search.depth_guard_leaves;
   std::fprintf(out,
                "play games %d white %d black %d unfinished %d moves %ld over_budget %ld over_limit %ld worst %.2f max_iq %d "

@@ -21,6 +21,7 @@ struct SearchOptions {
   // the script clock.
   bool script_clock = false;
   bool quiet = false;
+  std::string save;  // play: the file each game is appended to as PDN
   std::vector<std::pair<std::string, int>> settings;
 };
 

@@ -10,6 +10,7 @@
 
 #include "platform/cp437.h"
 #include "platform/safe_text.h"
+#include "platform/text_file.h"
 
 namespace pc {
 
@@ -94,37 +95,7 @@ bool parse_key_name(const std::string& name, PcKey& key) {
 }
 
 bool read_script(const std::string& path, std::string& text, std::string& error) {
-  const std::string where = "cannot read " + safe_text(path, QUOTED_PATH_BYTES) + ": ";
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    error = where + std::strerror(errno);
-    return false;
-  }
-  text.clear();
-  char chunk[65536];
-  bool failed = false;
-  while (text.size() <= MAX_SCRIPT_BYTES) {
-    const size_t want = std::min(sizeof chunk, MAX_SCRIPT_BYTES + 1 - text.size());
-    const size_t got = std::fread(chunk, 1, want, f);
-    text.append(chunk, got);
-    if (got < want) {
-      failed = std::ferror(f) != 0;
-      break;
-    }
-  }
-  const int read_errno = errno;
-  std::fclose(f);
-  if (failed) {
-    error = where + std::strerror(read_errno);
-    return false;
-  }
-  if (text.size() > MAX_SCRIPT_BYTES) {
-    error = safe_text(path, QUOTED_PATH_BYTES) + ": a script of more than " + std::to_string(MAX_SCRIPT_BYTES) +
-            " bytes";
-    text.clear();
-    return false;
-  }
-  return true;
+  return read_text_file(path, MAX_SCRIPT_BYTES, "a script", text, error);
 }
 
 bool parse_script(const std::string& text, std::vector<ScriptCommand>& commands, std::string& error) {

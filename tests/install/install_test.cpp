@@ -279,7 +279,7 @@ TEST_F(Installed, ManPagesRenderAndNameEveryOptionAndKey) {
   const std::string engine = rendered_man_page(man6 / "zorb-engine.6.gz");
   const std::string tool = (prefix / "bin/zorb-engine").string();
   std::set<std::string> engine_options = help_options(tool);
-  for (const char* command : {"perft", "moves", "search", "eval", "bench", "play"}) {
+  for (const char* command : {"perft", "moves", "search", "eval", "bench", "play", "pdn", "analyse"}) {
     EXPECT_NE(engine.find(command), std::string::npos) << command;
     for (const std::string& option : help_options(tool + " " + command)) engine_options.insert(option);
   }
