@@ -8,37 +8,14 @@
 
 #include "platform/atomic_file.h"
 #include "platform/safe_text.h"
+#include "platform/text_file.h"
 
 namespace pc {
 
 bool read_game_file(const std::string& path, std::string& text, std::string& why, bool* missing) {
-  const std::string where = "cannot read " + safe_text(path, QUOTED_PATH_BYTES) + ": ";
-  if (missing) *missing = false;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    if (missing) *missing = errno == ENOENT;
-    why = where + std::strerror(errno);
-    return false;
-  }
-  text.clear();
-  char chunk[65536];
-  bool failed = false;
-  while (text.size() <= MOST_GAME_FILE_BYTES) {
-    const size_t got = std::fread(chunk, 1, sizeof chunk, f);
-    text.append(chunk, got);
-    if (got < sizeof chunk) {
-      failed = std::ferror(f) != 0;
-      break;
-    }
-  }
-  const int read_errno = errno;
-  std::fclose(f);
-  if (failed) why = where + std::strerror(read_errno);
-  else if (text.size() > MOST_GAME_FILE_BYTES)
-    why = safe_text(path, QUOTED_PATH_BYTES) + ": more than " + std::to_string(MOST_GAME_FILE_BYTES) + " bytes";
-  else return true;
-  text.clear();
-  return false;
+  std::error_code ec;
+  if (missing) *missing = !std::filesystem::exists(path, ec) && !ec;
+  return read_text_file(path, MOST_GAME_FILE_BYTES, "a game file", text, why);
 }
 
 bool write_game_file(const std::string& path, const std::string& text, std::string& why) {
