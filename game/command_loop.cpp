@@ -16,6 +16,7 @@
 #include "engine/engine_settings.h"
 #include "engine/iterative_deepening.h"
 #include "game/commands.h"
+#include "game/kept_game.h"
 #include "game/menu.h"
 #include "game/move_entry.h"
 #include "game/search_report.h"
@@ -136,6 +137,7 @@ PassEnd carry_out(int16_t key) {
   }
   if (key == keys::ENTER && check_game_end() == 0 && enter_human_move() == 1) {
     switch_side();
+    keep_current_game(0, int16_t(1 - s.two_player));
     if (s.two_player == 0) {
       computer_move();
       switch_side();
@@ -180,6 +182,8 @@ void start_game() {
   s.cursor_x = int16_t(variant.width / 2);
   s.cursor_y = int16_t(variant.height / 2);
   s.two_player = 0;
+  kept_game.handed_over = 0;
+  if (kept_game.resuming == 1) bring_back_game();
   prepare_screen(1);
   mouse_reset();
   draw_board();
@@ -210,7 +214,17 @@ void run_game() {
     PassEnd end = PassEnd::NextPass;
     while (end == PassEnd::NextPass) {
       draw_panel(engine_settings.iq_level, engine_settings.time_per_move);
-      check_game_end();
+      const int16_t game_end = check_game_end();
+      keep_current_game(game_end, kept_game.reply_pending);
+      // A game brought back while the computer had still to answer.
+      if (kept_game.reply_pending == 1) {
+        kept_game.reply_pending = 0;
+        if (game_end == 0) {
+          computer_move();
+          switch_side();
+        }
+        continue;
+      }
       s.last_key = 0;
       draw_cursor_square(s.flashing_cursor == 1 ? CURSOR_LOOK : BOARD_CONTENT);
       mouse_show();

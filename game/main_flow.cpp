@@ -5,10 +5,12 @@
 #include "display/devices.h"
 #include "display/mouse.h"
 #include "display/text.h"
+#include "display/sprites.h"
 #include "display/video.h"
 #include "engine/path_table.h"
 #include "game/command_loop.h"
 #include "game/game_reset.h"
+#include "game/kept_game.h"
 #include "game/search_report.h"
 #include "game/title_screen.h"
 #include "platform/key_codes.h"
@@ -41,7 +43,11 @@ bool start_program() {
     put_text("Out of memory!\n");
     return false;
   }
-  show_start_page(START_PAGE_CHOICE);
+  // A game brought back keeps its display kind; one that names none lets
+  // the user choose.
+  const bool resuming = take_game_to_resume();
+  if (resuming && kept_game.display_kind >= 0) display.video_mode = kept_game.display_kind;
+  else show_start_page(START_PAGE_CHOICE);
   set_graphics_mode();
   clear_path_table();
   return true;
@@ -56,7 +62,13 @@ int main_flow() {
   if (!start_program()) return 1;
   tell(FlowStage::Started);
   for (;;) {
-    title_screen();
+    // A game brought back starts without the selection screen, in its own variant.
+    if (kept_game.resuming == 1) {
+      load_sprites(0);
+      session.last_key = keys::SPACE;
+    } else {
+      title_screen();
+    }
     if (session.last_key == keys::CTRL_C) break;
     if (session.last_key == keys::ESC) {
       closing_sequence();

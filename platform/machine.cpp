@@ -23,6 +23,7 @@ void Machine::reset(const MachineConfig& config) {
   input_.reset();
   mouse_.reset(config.mouse_installed);
   far_memory_.reset(config.free_far_memory);
+  keeper_.reset(config.keep_games, config.resume);
   pacing_.reset();
   poll_hook_ = nullptr;
   in_hook_ = false;
@@ -179,6 +180,18 @@ uint32_t Machine::api_far_free() {
 uint8_t* Machine::api_far_alloc(uint32_t bytes) {
   check_stop();
   return far_memory_.alloc(bytes);
+}
+
+// ---- kept games -----------------------------------------------------------------
+
+void Machine::api_keep_game(const char* text, size_t size) {
+  check_stop();
+  keeper_.keep(text, size);
+}
+
+void Machine::api_resume_refused(const char* why) {
+  check_stop();
+  keeper_.refuse(why);
 }
 
 // ---- stopping -------------------------------------------------------------------

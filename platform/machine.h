@@ -21,6 +21,7 @@
 
 #include "platform/clock.h"
 #include "platform/far_memory.h"
+#include "platform/game_keeper.h"
 #include "platform/input_signal.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -41,6 +42,12 @@ struct MachineConfig {
   // Finished tones the machine keeps for tone_log(), newest ones only; 0
   // keeps none (a window that only plays them).
   uint32_t tones_kept = 4096;
+  // A face keeps the current game (game_keeper.h); without it the program
+  // writes none.
+  bool keep_games = false;
+  // The game the program starts with instead of the start page's choice and
+  // the selection screen; an empty text: none.
+  ResumeGame resume;
 };
 
 // The program was stopped from outside (window closed, script finished).
@@ -115,6 +122,9 @@ class Machine {
     speaker_.set_tone_listener(std::move(listener));
   }
 
+  // ---- kept games (game_keeper.h) ----
+  GameKeeper& keeper() { return keeper_; }
+
   // ---- stopping ----
   // Makes the program's next call into the machine throw Stopped; also wakes
   // it from any wait.
@@ -151,6 +161,13 @@ class Machine {
   int api_mouse_state(int& x, int& y);
   uint32_t api_far_free();
   uint8_t* api_far_alloc(uint32_t bytes);
+  bool api_games_kept() const { return keeper_.keeping(); }
+  void api_keep_game(const char* text, size_t size);
+  bool api_game_to_resume(const char*& text, size_t& size, int& number) const {
+    return keeper_.resume_game(text, size, number);
+  }
+  void api_resume_refused(const char* why);
+  void api_resume_taken() { keeper_.forget_resume_game(); }
 
   // Timing of the display's refresh (60 Hz graphics, 70 Hz text).
   int64_t frame_period_us() const { return video_.frame_period_us(); }
@@ -174,6 +191,7 @@ class Machine {
   Keyboard keyboard_;
   Mouse mouse_;
   FarMemory far_memory_;
+  GameKeeper keeper_;
   Pacing pacing_{clock_, video_, input_, stop_};
   std::function<void(PollKind)> poll_hook_;
   bool in_hook_ = false;

@@ -112,6 +112,9 @@ void Pacing::sleep_until_input(int64_t wake_us, bool for_retrace) {
   if (host_.rest) {
     // The rest is the host's turn; input that arrives ends it early.
     if (!input_.raised_unlocked()) host_.rest(double(wake_us - clock_.now_us()) / 1000.0, for_retrace);
+    // Input ended the rest: the loop's next polls, which will read it, run
+    // at once instead of counting as the same tight loop and resting again.
+    if (input_.raised_unlocked()) tight_polls_ = 0;
     input_.take_unlocked();
     return;
   }

@@ -29,6 +29,13 @@ int mouse_state(int& x, int& y) { return machine().api_mouse_state(x, y); }
 void mouse_drop_presses() { machine().api_mouse_drop_presses(); }
 uint32_t far_free() { return machine().api_far_free(); }
 uint8_t* far_alloc(uint32_t bytes) { return machine().api_far_alloc(bytes); }
+bool games_kept() { return machine().api_games_kept(); }
+void keep_game(const char* text, size_t size) { machine().api_keep_game(text, size); }
+bool game_to_resume(const char*& text, size_t& size, int& number) {
+  return machine().api_game_to_resume(text, size, number);
+}
+void resume_refused(const char* why) { machine().api_resume_refused(why); }
+void resume_taken() { machine().api_resume_taken(); }
 void exit_program(int status) { machine().end_program(status); }
 
 } // namespace pc

@@ -1,6 +1,7 @@
 // The emulated PC as the program sees it: video services and memory, the
 // display registers, the BIOS tick count, the PC speaker ports, direct
-// console input, the mouse driver and far memory.
+// console input, the mouse driver and far memory; and the game keeper,
+// through which the faces keep the current game and hand one back.
 //
 // The program is single-threaded and calls these functions from its own
 // thread; the front end (a window, or the headless machine of the tests)
@@ -8,6 +9,7 @@
 // machine of the process (pc::machine()).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Timer ticks as the program counts them, 1,193,180 / 65,536 = 18.2065 a
@@ -108,6 +110,20 @@ uint32_t far_free();
 // Allocates a block that lives until the program ends; nullptr when fewer
 // than `bytes` are free.
 uint8_t* far_alloc(uint32_t bytes);
+
+// ---- kept games -----------------------------------------------------------
+
+// True when the face keeps the current game; then the program hands it over
+// as PDN text after every change (keep_game), else it need not write it.
+bool games_kept();
+void keep_game(const char* text, size_t size);
+// The game the face asks the program to start with: its PDN text (valid
+// until resume_taken or resume_refused) and its number in the text, from 1.
+// False when there is none.
+bool game_to_resume(const char*& text, size_t& size, int& number);
+// The program could not read that game (`why`: one line) or is done with it.
+void resume_refused(const char* why);
+void resume_taken();
 
 // ---- ending ---------------------------------------------------------------
 

@@ -67,7 +67,7 @@ void SoftwareScaler::build_taps(std::vector<Tap>& taps, int source, int view) {
 uint32_t SoftwareScaler::colour(const Frame& frame, int index) const {
   const uint32_t rgb = frame.rgb[index & 15];
   return ((rgb >> 16) & 255) << layout_.red_shift | ((rgb >> 8) & 255) << layout_.green_shift |
-         (rgb & 255) << layout_.blue_shift;
+         (rgb & 255) << layout_.blue_shift | layout_.opaque;
 }
 
 namespace {
@@ -87,7 +87,8 @@ ViewRect SoftwareScaler::draw(const Frame& frame, uint32_t* out, int out_w, int 
   const bool same_rgb = std::equal(std::begin(rgb_), std::end(rgb_), std::begin(frame.rgb));
   if (!valid_ || out_w != out_w_ || out_h != out_h_ || pitch != pitch_ || frame.mode != mode_ ||
       frame.width != src_w_ || frame.height != src_h_ || !same_rgb || layout.red_shift != layout_.red_shift ||
-      layout.green_shift != layout_.green_shift || layout.blue_shift != layout_.blue_shift) {
+      layout.green_shift != layout_.green_shift || layout.blue_shift != layout_.blue_shift ||
+      layout.opaque != layout_.opaque) {
     valid_ = false;
   }
   // The source rectangle to draw again.
@@ -118,7 +119,8 @@ ViewRect SoftwareScaler::draw(const Frame& frame, uint32_t* out, int out_w, int 
     build_taps(rows_, frame.height, view_.h);
     line_a_.resize(size_t(view_.w));
     line_b_.resize(size_t(view_.w));
-    for (int y = 0; y < out_h; ++y) std::fill(out + size_t(y) * size_t(pitch), out + size_t(y) * size_t(pitch) + out_w, 0u);
+    for (int y = 0; y < out_h; ++y)
+      std::fill(out + size_t(y) * size_t(pitch), out + size_t(y) * size_t(pitch) + out_w, layout.opaque);
   }
   last_ = frame.pixels;
   valid_ = true;

@@ -39,6 +39,9 @@ namespace pc {
 // Channel positions of a 32-bit pixel of the window.
 struct PixelLayout {
   int red_shift = 16, green_shift = 8, blue_shift = 0;
+  // Bits set in every pixel, the black bars' included: a full alpha channel
+  // for a picture that keeps one (a canvas's RGBA).
+  uint32_t opaque = 0;
 };
 
 // Draws the machine's frames on the processor into a 32-bit picture of the

@@ -12,6 +12,7 @@
 #include "platform/atomic_file.h"
 #include "platform/checked_output.h"
 #include "platform/cp437.h"
+#include "platform/game_file.h"
 #include "platform/pc.h"
 #include "platform/png.h"
 #include "platform/safe_text.h"
@@ -104,6 +105,9 @@ bool ScriptPlayer::step(PollKind kind) {
     case ScriptCommand::Snap:
       snap(c);
       return true;
+    case ScriptCommand::Save:
+      save(c);
+      return true;
   }
   return true;
 }
@@ -122,6 +126,42 @@ void ScriptPlayer::snap(const ScriptCommand& c) {
     const auto fill = [&](int fd, std::string& reason) { return write_all(fd, screen.data(), screen.size(), reason); };
     if (!write_file_atomically(base + ".txt", fill, &why)) error_ = where + why;
   }
+}
+
+void ScriptPlayer::save(const ScriptCommand& c) {
+  const std::string where = "script line " + std::to_string(c.line) + ": ";
+  const std::string game = m_.keeper().current();
+  std::string why;
+  if (game.empty()) error_ = where + "save: no game to save yet";
+  else if (!write_game_file(out_dir_ + "/" + c.name + ".pdn", game, why)) error_ = where + why;
+}
+
+KeptGameFile::KeptGameFile(std::string state_dir)
+    : path_(state_dir.empty() ? std::string() : state_dir + "/" + KEPT_GAME_FILE) {}
+
+void KeptGameFile::write(const std::string& text) {
+  std::string why;
+  if (write_game_file(path_, text, why) || write_failed_) return;
+  write_failed_ = true;
+  std::fprintf(stderr, "zorb-headless: could not keep the game: %s\n", why.c_str());
+}
+
+bool KeptGameFile::load(ResumeGame& resume) {
+  std::string why;
+  bool missing = false;
+  if (read_game_file(path_, resume.text, why, &missing) && !resume.text.empty()) return true;
+  if (missing || why.empty()) why = "no kept game in " + safe_text(path_, QUOTED_PATH_BYTES);
+  std::fprintf(stderr, "zorb-headless: %s; starting as usual\n", why.c_str());
+  return false;
+}
+
+void KeptGameFile::refused(const std::string& why) {
+  std::string moved;
+  const bool aside = move_game_file_aside(path_, moved);
+  std::fprintf(stderr, "zorb-headless: %s: %s; %s\n", safe_text(path_, QUOTED_PATH_BYTES).c_str(),
+               safe_text(why, 200).c_str(),
+               aside ? ("moved to " + safe_text(path_ + BAD_KEPT_GAME_SUFFIX, QUOTED_PATH_BYTES)).c_str()
+                     : moved.c_str());
 }
 
 std::string text_screen_utf8(Machine& m) {
@@ -184,7 +224,17 @@ int run_headless(int (*entry)(), const std::vector<ScriptCommand>& script, const
   cfg.free_far_memory = options.free_memory;
   cfg.mouse_installed = options.mouse;
   cfg.has_retrace = options.retrace;
+  KeptGameFile kept(options.state_dir);
+  // A script that saves games needs them kept, in memory at least.
+  bool saves = false;
+  for (const auto& c : script) saves = saves || c.kind == ScriptCommand::Save;
+  cfg.keep_games = kept.active() || saves;
+  if (options.resume && kept.active()) kept.load(cfg.resume);
   m.reset(cfg);
+  if (kept.active()) {
+    m.keeper().set_listener([&](const std::string& text) { kept.write(text); });
+    m.keeper().set_refusal_listener([&](const std::string& why) { kept.refused(why); });
+  }
   // The log is written as the tones end, so a long run keeps none of them.
   const std::string log_path = options.out_dir + "/speaker.log";
   SpeakerLog log;
@@ -198,6 +248,8 @@ int run_headless(int (*entry)(), const std::vector<ScriptCommand>& script, const
   int status = run_program(entry);
   m.set_poll_hook(nullptr);
   m.set_tone_listener(nullptr);
+  m.keeper().set_listener(nullptr);
+  m.keeper().set_refusal_listener(nullptr);
   std::string log_error;
   const bool log_written = log.close(log_error);
   if (unfinished_line) *unfinished_line = player.unfinished_line();

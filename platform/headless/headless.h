@@ -18,6 +18,10 @@ struct HeadlessOptions {
   uint32_t free_memory = DEFAULT_FREE_FAR_MEMORY;
   bool mouse = true;
   bool retrace = true;
+  // The folder of the kept game (last-game.pdn); empty: nothing is kept.
+  std::string state_dir;
+  // Starts with the kept game of state_dir.
+  bool resume = false;
 };
 
 // Plays a script from the program's polls (on the program's thread).
@@ -38,6 +42,7 @@ class ScriptPlayer {
  private:
   bool step(PollKind kind);  // runs the current command; true when it is done
   void snap(const ScriptCommand& c);
+  void save(const ScriptCommand& c);
 
   Machine& m_;
   std::vector<ScriptCommand> commands_;
@@ -48,6 +53,25 @@ class ScriptPlayer {
   int mouse_polls_ = 0;
   int other_polls_ = 0;
   std::string error_;
+};
+
+// The kept game of the headless machine: written to STATE_DIR/last-game.pdn
+// as the program hands it over, the first failed write said once on
+// standard error; and the game to resume from there.
+class KeptGameFile {
+ public:
+  explicit KeptGameFile(std::string state_dir);
+  bool active() const { return !path_.empty(); }
+  void write(const std::string& text);
+  // Fills `resume` from the kept file; false (with one line on standard
+  // error) when there is none to read.
+  bool load(ResumeGame& resume);
+  // The program could not read the kept game: it goes aside, with one line.
+  void refused(const std::string& why);
+
+ private:
+  std::string path_;
+  bool write_failed_ = false;
 };
 
 // Runs `entry` on a fresh headless machine with the script. Returns the

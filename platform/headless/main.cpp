@@ -1,5 +1,6 @@
 // zorb-headless: runs the program on the headless machine and plays a script.
 //   zorb-headless --script FILE --out DIR [--clock script|real] [--free-memory N] [--no-mouse]
+//                 [--state-dir DIR [--resume]]
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -47,6 +48,13 @@ int main(int argc, char** argv) {
                     0xFFFFFFFFLL);
   bool no_mouse = false;
   app.add_flag("--no-mouse", no_mouse, "The PC has no mouse driver");
+  app.add_option("--state-dir", options.state_dir,
+                 "Keep the game in DIR/last-game.pdn after every move, undo, new record and game end (nothing is "
+                 "kept without it)");
+  app.add_flag("--resume", options.resume,
+               "Start with the game kept in the --state-dir, in its display kind and variant; one that cannot be "
+               "read is moved aside to last-game.pdn.bad")
+      ->needs("--state-dir");
   app.footer("Exit status: 0 when the script ran to its end; 1 when a command could not be carried out or a "
              "file or the output could not be written in full (a full disk: the reason on the error stream, and "
              "no partial file left under its name); 2 for bad arguments, a bad script or an --out folder that "

@@ -149,8 +149,8 @@ bool parse_script(const std::string& text, std::vector<ScriptCommand>& commands,
       std::string which = a.size() == 1 ? lower(a[0]) : "";
       if (which != "left" && which != "right") return fail("expected left or right");
       cmd.a = which == "left" ? 1 : 2;
-    } else if (word == "snap") {
-      cmd.kind = ScriptCommand::Snap;
+    } else if (word == "snap" || word == "save") {
+      cmd.kind = word == "snap" ? ScriptCommand::Snap : ScriptCommand::Save;
       bool ok = a.size() == 1;
       for (char c : ok ? a[0] : std::string())
         ok = ok && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.');

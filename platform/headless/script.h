@@ -12,6 +12,7 @@
 //   click X Y      moves the pointer, presses and releases the left button
 //   snap NAME      writes NAME.png (and NAME.txt in text mode); NAME has at
 //                  most 200 letters, digits, '_', '-' and '.' 
+//   save NAME      writes the current game as NAME.pdn (NAME as for snap)
 //   # comment
 #pragma once
 
@@ -25,12 +26,12 @@
 namespace pc {
 
 struct ScriptCommand {
-  enum Kind { Key, Text, Wait, Frames, Idle, Mouse, Press, Release, Click, Snap };
+  enum Kind { Key, Text, Wait, Frames, Idle, Mouse, Press, Release, Click, Snap, Save };
   Kind kind;
   int line = 0;
   std::vector<PcKey> keys;  // Key, Text
   int a = 0, b = 0;         // Wait/Frames count; Mouse/Click x, y; Press/Release button bit
-  std::string name;         // Snap
+  std::string name;         // Snap, Save
 };
 
 // Limits far beyond any real script, so that no input makes the reader or

@@ -20,6 +20,7 @@
 #include "platform/sdl/picture.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/video_driver.h"
+#include "platform/sdl/window_games.h"
 #include "platform/sdl/window_icon.h"
 #include "platform/sdl/window_manager.h"
 #include "platform/view.h"
@@ -35,6 +36,7 @@ constexpr Uint32 MIN_PRESENT_GAP_MS = 16;
 // Longest sleep of the window thread with nothing to do.
 constexpr Uint32 IDLE_WAKE_MS = 1000;
 constexpr Uint32 MACHINE_CHANGED = SDL_USEREVENT + 1;
+constexpr Uint32 GAME_KEPT = SDL_USEREVENT + 2;
 constexpr const char* WINDOW_TITLE = "Zorbelmantiko";
 // How long the title shows what became of a screenshot.
 constexpr Uint32 TITLE_MESSAGE_MS = 2000;
@@ -159,11 +161,20 @@ bool open_window(Window& w, const WindowOptions& options) {
 }
 
 // A fresh machine whose changes wake the window, with its speaker on the
-// sound device unless muted.
-void start_machine(Window& w, Machine& m, const MachineConfig& config, const WindowOptions& options) {
+// sound device unless muted, and the game it starts with, if any.
+void start_machine(Window& w, Machine& m, WindowGames& games, const MachineConfig& config,
+                   const WindowOptions& options) {
   MachineConfig window_config = config;
   window_config.tones_kept = 0;  // the tones are heard, not kept
+  games.configure(window_config);
   m.reset(window_config);
+  games.listen(m);
+  // The kept game is written on this thread, so the program never waits for the disk.
+  m.keeper().set_listener([](const std::string&) {
+    SDL_Event e{};
+    e.type = GAME_KEPT;
+    SDL_PushEvent(&e);
+  });
   if (!options.mute) open_speaker(w.speaker, m, options.volume);
   SDL_StartTextInput();
   // One event stands for all the changes until the window takes them.
@@ -195,6 +206,7 @@ void start_program(ProgramThread& program, int (*entry)()) {
 
 // What the loop keeps from one turn to the next.
 struct Loop {
+  WindowGames& games;
   Frame frame;
   uint64_t shown_generation = ~0ull;
   int64_t shown_cursor_phase = -1;
@@ -204,14 +216,14 @@ struct Loop {
   Uint32 title_until = 0;  // when the title's message ends; 0: none shown
 };
 
-// The window's own keys first (screenshot, Alt+Enter); every other key that
-// the PC knows goes to its keyboard.
+// The window's own keys first (screenshot, saving the game, Alt+Enter); every
+// other key that the PC knows goes to its keyboard.
 void handle_key(Window& w, Machine& m, Loop& loop, const SDL_KeyboardEvent& key) {
   const SDL_Keysym& k = key.keysym;
-  if (is_screenshot_key(k)) {
+  if (is_screenshot_key(k) || is_save_key(k)) {
     if (!key.repeat) {
       // Also in the title, for a user who started the game without a terminal.
-      const std::string message = take_screenshot(m);
+      const std::string message = is_save_key(k) ? loop.games.save(m) : take_screenshot(m);
       SDL_SetWindowTitle(w.window, (std::string(WINDOW_TITLE) + " - " + message).c_str());
       loop.title_until = std::max<Uint32>(1, SDL_GetTicks() + TITLE_MESSAGE_MS);
     }
@@ -237,6 +249,7 @@ void handle_mouse_button(Window& w, Machine& m, const SDL_MouseButtonEvent& butt
 void handle_event(Window& w, Machine& m, Loop& loop, const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT: loop.quit = true; break;
+    case GAME_KEPT: loop.games.write_kept(m); break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
           e.window.event == SDL_WINDOWEVENT_RESIZED) {
@@ -305,8 +318,9 @@ void show_machine(Window& w, Machine& m, Loop& loop, const FrontHooks& hooks) {
 
 // Sleeps until something happens or the next picture is due, handles what
 // came, and shows the machine; until the window is closed or the program ends.
-void run_event_loop(Window& w, Machine& m, const ProgramThread& program, const FrontHooks& hooks) {
-  Loop loop;
+void run_event_loop(Window& w, Machine& m, WindowGames& games, const ProgramThread& program,
+                    const FrontHooks& hooks) {
+  Loop loop{games};
   loop.last_present = SDL_GetTicks() - MIN_PRESENT_GAP_MS;
   while (!loop.quit && !program.ended.load()) {
     SDL_Event e;
@@ -324,12 +338,13 @@ void run_event_loop(Window& w, Machine& m, const ProgramThread& program, const F
 
 // Ends the program if it still runs and closes the window; the program's
 // exit status.
-int close_front(Window& w, Machine& m, ProgramThread& program) {
+int close_front(Window& w, Machine& m, WindowGames& games, ProgramThread& program) {
   if (!program.ended.load()) {
     // Closing the window ends the program at once, also while it computes.
     m.request_stop();
     for (int i = 0; i < 30 && !program.ended.load(); ++i) SDL_Delay(10);
     if (!program.ended.load()) {
+      games.write_kept(m);
       close_window(w);
       std::fflush(nullptr);
       std::_Exit(0);
@@ -337,6 +352,9 @@ int close_front(Window& w, Machine& m, ProgramThread& program) {
   }
   program.thread.join();
   m.set_change_listener(nullptr);
+  m.keeper().set_listener(nullptr);
+  m.keeper().set_refusal_listener(nullptr);
+  games.write_kept(m);
   close_window(w);
   return program.status;
 }
@@ -348,11 +366,12 @@ int run_sdl(int (*entry)(), const MachineConfig& config, const WindowOptions& op
   Window w;
   if (!open_window(w, options)) return 1;
   Machine& m = machine();
-  start_machine(w, m, config, options);
+  WindowGames games(options.resume, options.load, options.game);
+  start_machine(w, m, games, config, options);
   ProgramThread program;
   start_program(program, entry);
-  run_event_loop(w, m, program, hooks);
-  return close_front(w, m, program);
+  run_event_loop(w, m, games, program, hooks);
+  return close_front(w, m, games, program);
 }
 
 } // namespace pc

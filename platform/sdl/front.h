@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "platform/face.h"
 
@@ -22,6 +23,9 @@ struct WindowOptions {
   int scale = 0;      // window size in 640 x 480 pictures; 0: the usual 960 x 720
   bool mute = false;  // no sound device is opened
   int volume = 50;    // 0 to 100
+  bool resume = false;     // start with the kept game
+  std::string load;        // start with game `game` of this file
+  int game = 1;
 };
 
 // Runs `entry` on the machine in a window until the program ends or the

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/game_file.h"
 #include "platform/png.h"
 #include "platform/safe_text.h"
 
@@ -22,11 +23,11 @@ bool is_folder(const std::string& path) {
 }
 
 // XDG_PICTURES_DIR="$HOME/Pictures" as user-dirs.dirs writes it.
-std::string pictures_from_user_dirs(const std::string& home) {
+std::string folder_from_user_dirs(const std::string& home, const std::string& name) {
   const char* config = std::getenv("XDG_CONFIG_HOME");
   const std::string file = (config && *config ? std::string(config) : home + "/.config") + "/user-dirs.dirs";
   std::ifstream in(file);
-  const std::string key = "XDG_PICTURES_DIR=";
+  const std::string key = name + "=";
   for (std::string line; std::getline(in, line);) {
     if (line.rfind(key, 0) != 0) continue;
     std::string value = line.substr(key.size());
@@ -43,15 +44,17 @@ bool is_screenshot_key(const SDL_Keysym& key) {
   return key.scancode == SDL_SCANCODE_PRINTSCREEN || key.scancode == SDL_SCANCODE_F12;
 }
 
-std::string pictures_folder() {
+std::string user_folder(const std::string& name) {
   const char* home_env = std::getenv("HOME");
   const std::string home = home_env && *home_env ? home_env : ".";
-  const char* env = std::getenv("XDG_PICTURES_DIR");
+  const char* env = std::getenv(name.c_str());
   if (env && is_folder(env)) return env;
-  const std::string listed = pictures_from_user_dirs(home);
+  const std::string listed = folder_from_user_dirs(home, name);
   if (is_folder(listed)) return listed;
   return home;
 }
+
+std::string pictures_folder() { return user_folder("XDG_PICTURES_DIR"); }
 
 Frame screenshot_picture(const Frame& mode_picture) {
   if (mode_picture.height != 200) return mode_picture;
@@ -66,15 +69,7 @@ Frame screenshot_picture(const Frame& mode_picture) {
 
 std::string save_screenshot(Machine& m, const std::string& folder, std::string* why) {
   const Frame frame = screenshot_picture(m.frame(false));
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H-%M-%S", &local);
-  const std::string stem = folder + "/zorbelmantiko-" + stamp;
-  std::string path = stem + ".png";
-  std::error_code ec;
-  for (int n = 2; std::filesystem::exists(path, ec) && n < 100; ++n) path = stem + "-" + std::to_string(n) + ".png";
+  const std::string path = stamped_file_name(folder, ".png");
   return write_png(frame, path, why) ? path : std::string();
 }
 

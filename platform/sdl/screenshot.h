@@ -16,6 +16,11 @@ namespace pc {
 // keys the PC program never reads.
 bool is_screenshot_key(const SDL_Keysym& key);
 
+// A folder of the XDG user directories by its name ("XDG_DOCUMENTS_DIR"),
+// from the environment or user-dirs.dirs, when it exists; else the home
+// folder.
+std::string user_folder(const std::string& name);
+
 // The pictures folder of the XDG user directories (XDG_PICTURES_DIR, from
 // the environment or user-dirs.dirs) when it exists, else the home folder.
 std::string pictures_folder();

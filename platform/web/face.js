@@ -33,15 +33,15 @@ var Module = typeof Module != "undefined" ? Module : {};
   function wakeRest() {
     if (pendingWake) pendingWake();
   }
-  // Timers fire a millisecond or so late; a rest to a moment ends early by
-  // the margin, and its last part passes in turns without a timer.
-  var EARLY_MS = 2;
+  // Timers count whole milliseconds and cut a fraction off: a rest rounds
+  // up, or it would end before its moment and the program would rest again
+  // for the remainder, turn after turn. A rest to a moment (the retrace)
+  // needs no margin either: the display card reports an edge that a late
+  // look missed.
   Module.zorbRest = function (ms, toTheMoment) {
     lookAtMachine();
-    if (toTheMoment) {
-      if (ms <= EARLY_MS) return Module.zorbYield();
-      ms -= EARLY_MS;
-    }
+    ms = Math.ceil(ms);
+    if (ms <= 0) return Module.zorbYield();
     return new Promise(function (resolve) {
       var timer = setTimeout(wake, ms);
       function wake() {
@@ -66,24 +66,9 @@ var Module = typeof Module != "undefined" ? Module : {};
 
   // ---- picture ------------------------------------------------------------
 
-  var screen, canvas, ctx, picture, pictureCtx, imageData;
+  var screen, canvas, ctx, imageData;
   var needRedraw = true;
-  var lastDraw = 0;
   var pointerShown = true;
-  var layout = { w: 0, h: 0, pw: 0, ph: 0 };
-
-  // The largest centred 4:3 rectangle, as the window's fit.
-  function fit(w, h) {
-    w = Math.max(w, 1);
-    h = Math.max(h, 1);
-    var vw = w,
-      vh = Math.floor((w * 3) / 4);
-    if (vh > h) {
-      vh = h;
-      vw = Math.floor((h * 4) / 3);
-    }
-    return { x: Math.floor((w - vw) / 2), y: Math.floor((h - vh) / 2), w: vw, h: vh };
-  }
 
   // The screen box in device pixels.
   function screenSize() {
@@ -92,113 +77,177 @@ var Module = typeof Module != "undefined" ? Module : {};
     return { rect: rect, dpr: dpr, w: Math.max(1, Math.round(rect.width * dpr)), h: Math.max(1, Math.round(rect.height * dpr)) };
   }
 
-  // The picture is enlarged by whole factors, nearest neighbour, to at least
-  // the view's size in the canvas, and the canvas is shown at the exact 4:3
-  // view, which the browser reduces smoothly: crisp pixels, and the 200-line
-  // mode's rows stay even, as in the window. The reduction is the
-  // compositor's work, off the page's thread.
-  function placeCanvas(pw, ph) {
+  // The canvas has one pixel for each device pixel of the screen box, and
+  // the program draws into it as the window draws: each mode pixel enlarged
+  // by whole factors, the result reduced linearly to the 4:3 view, black
+  // bars around it. So the browser scales nothing: crisp pixels and even
+  // rows at any size and pixel ratio.
+  function placeCanvas() {
     var s = screenSize();
-    if (s.w == layout.w && s.h == layout.h && pw == layout.pw && ph == layout.ph) return false;
-    layout = { w: s.w, h: s.h, pw: pw, ph: ph };
-    var view = fit(s.w, s.h);
-    var kx = Math.max(1, Math.ceil(view.w / pw)),
-      ky = Math.max(1, Math.ceil(view.h / ph));
-    canvas.width = pw * kx;
-    canvas.height = ph * ky;
-    canvas.style.left = view.x / s.dpr + "px";
-    canvas.style.top = view.y / s.dpr + "px";
-    canvas.style.width = view.w / s.dpr + "px";
-    canvas.style.height = view.h / s.dpr + "px";
+    if (s.w == canvas.width && s.h == canvas.height) return false;
+    canvas.width = s.w;
+    canvas.height = s.h;
+    canvas.style.width = s.w / s.dpr + "px";
+    canvas.style.height = s.h / s.dpr + "px";
     return true;
   }
 
-  function draw(now) {
-    var force = needRedraw || (Module._web_text_mode() && now - lastDraw > 80);
-    needRedraw = false;
-    if (force) lastDraw = now;
-    var ptr = Module._web_picture(force ? 1 : 0);
-    var pw = Module._web_picture_width(),
-      ph = Module._web_picture_height();
-    if (pw <= 0 || ph <= 0) return;
-    // A new canvas size clears it: the whole picture again.
-    if (placeCanvas(pw, ph)) ptr = Module._web_picture(2);
+  // Only what changed goes to the canvas: the program's pixels are read in
+  // place, through an image over its memory.
+  function draw() {
+    var force = needRedraw ? 2 : blinkDue ? 1 : 0;
+    needRedraw = blinkDue = false;
+    if (placeCanvas()) force = 2;
+    var w = canvas.width,
+      h = canvas.height;
+    var ptr = Module._web_present(w, h, force);
     if (!ptr) return;
-    if (picture.width != pw || picture.height != ph || !imageData) {
-      picture.width = pw;
-      picture.height = ph;
-      imageData = pictureCtx.createImageData(pw, ph);
+    if (!imageData || imageData.data.buffer !== Module.HEAPU8.buffer || imageData.ptr !== ptr ||
+        imageData.width != w || imageData.height != h) {
+      imageData = new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, ptr, w * h * 4), w, h);
+      imageData.ptr = ptr;
     }
-    // Only the rows that changed go to the picture and the canvas.
-    var top = Module._web_dirty_top(),
-      bottom = Module._web_dirty_bottom();
-    var rows = bottom - top;
-    if (rows <= 0) return;
-    imageData.data.set(Module.HEAPU8.subarray(ptr + top * pw * 4, ptr + bottom * pw * 4), top * pw * 4);
-    pictureCtx.putImageData(imageData, 0, 0, 0, top, pw, rows);
-    var ky = canvas.height / ph;
-    ctx.imageSmoothingEnabled = false;
-    ctx.drawImage(picture, 0, top, pw, rows, 0, top * ky, canvas.width, rows * ky);
+    ctx.putImageData(imageData, 0, 0, Module._web_changed(0), Module._web_changed(1), Module._web_changed(2),
+      Module._web_changed(3));
   }
 
   // The page draws only when the picture may have changed: the program's
-  // turns look at the machine's change count, and in text mode a timer asks
-  // for the cursor's blink. (A drawing callback at every display frame would
-  // cost the page more than the program's waiting does.)
+  // turns look at the machine's change count (so a key's effect is drawn in
+  // the next display frame after the program has shown it), and in text
+  // mode a timer wakes for the cursor's blink. Nothing runs in between.
   var drawRequested = false;
   var shownGeneration = -1;
+  var blinkDue = false;
+  var blinkTimer = null;
   function requestDraw() {
     if (drawRequested) return;
     drawRequested = true;
     requestAnimationFrame(frame);
   }
-  function frame(now) {
+  function frame() {
     drawRequested = false;
     if (!ready) return;
     shownGeneration = Module._web_video_generation();
-    draw(now);
+    draw();
+    scheduleBlink();
+  }
+  function scheduleBlink() {
+    if (blinkTimer !== null || ended) return;
+    var ms = Module._web_next_blink_ms();
+    if (ms < 0) return;
+    blinkTimer = setTimeout(function () {
+      blinkTimer = null;
+      blinkDue = true;
+      requestDraw();
+    }, ms + 1);
   }
   function lookAtMachine() {
     if (!ready || ended || !screen) return;
     if (needRedraw || Module._web_video_generation() !== shownGeneration) requestDraw();
+    if (resting) wakeAudio();
     var show = !!Module._web_pointer_visible();
     if (show != pointerShown) {
       screen.style.cursor = show ? "default" : "none";
       pointerShown = show;
     }
   }
-  setInterval(function () {
-    if (ready && !ended && Module._web_text_mode()) requestDraw();
-  }, 100);
 
   // ---- sound --------------------------------------------------------------
 
   var audio = null;
-  var AUDIO_BLOCK = 2048;
-  // Browsers let a page sound only after the user's first key or click.
+  // The sound card: a worklet on the audio thread plays the blocks that the
+  // program's speaker renders here, asking for the next block while it still
+  // holds LOW samples (about 45 ms), so that a busy page seldom runs it dry.
+  var AUDIO_BLOCK = 1024;
+  var WORKLET =
+    "var LOW = " + 2 * AUDIO_BLOCK + ", BLOCK = " + AUDIO_BLOCK + ";\n" +
+    "// Blocks of samples come by the port; a 0 drops those held.\n" +
+    "class ZorbSpeaker extends AudioWorkletProcessor {\n" +
+    "  constructor() {\n" +
+    "    super();\n" +
+    "    this.blocks = []; this.at = 0; this.held = 0; this.asked = 0;\n" +
+    "    this.port.onmessage = (e) => {\n" +
+    "      if (e.data === 0) { this.blocks = []; this.at = 0; this.held = 0; return; }\n" +
+    "      this.blocks.push(e.data); this.held += e.data.length; this.asked -= BLOCK;\n" +
+    "    };\n" +
+    "  }\n" +
+    "  process(inputs, outputs) {\n" +
+    "    const out = outputs[0][0];\n" +
+    "    let i = 0;\n" +
+    "    while (i < out.length && this.blocks.length) {\n" +
+    "      const b = this.blocks[0], n = Math.min(out.length - i, b.length - this.at);\n" +
+    "      out.set(b.subarray(this.at, this.at + n), i);\n" +
+    "      i += n; this.at += n; this.held -= n;\n" +
+    "      if (this.at == b.length) { this.blocks.shift(); this.at = 0; }\n" +
+    "    }\n" +
+    "    out.fill(0, i);\n" +
+    "    if (this.held + this.asked < LOW) { this.asked += BLOCK; this.port.postMessage(BLOCK); }\n" +
+    "    return true;\n" +
+    "  }\n" +
+    "}\n" +
+    "registerProcessor('zorb-speaker', ZorbSpeaker);\n";
+
+  // A silent speaker costs the audio thread as much as a sounding one: after
+  // a second of silence the sound card rests, and the speaker's next change
+  // wakes it. The speaker is heard a short delay after it changed
+  // (SpeakerSynth::DELAY_US), longer than the card takes to wake.
+  var silentSamples = 0;
+  var resting = false;
+  var audioStarted = false;
+  function wakeAudio() {
+    if (!resting || !Module._web_audio_changed()) return;
+    resting = false;
+    silentSamples = 0;
+    // The silence it held when it stopped would only delay the tone.
+    Module.zorbAudioNode.port.postMessage(0);
+    audio.resume();
+  }
+
+  // Browsers let a page sound only from the user's key, click or tap: the
+  // context is made (or resumed) inside one, never before.
   function startAudio() {
-    if (audio || !ready) {
-      if (audio && audio.state == "suspended") audio.resume();
+    if (audio) {
+      if (audio.state == "suspended" && !resting) audio.resume();
       return;
     }
+    if (!ready || (navigator.userActivation && !navigator.userActivation.isActive)) return;
     var Ctx = window.AudioContext || window.webkitAudioContext;
-    if (!Ctx) return;
+    if (!Ctx || !window.AudioWorkletNode) return;
     try {
       audio = new Ctx();
     } catch (e) {
       return;
     }
     Module._web_audio_start(audio.sampleRate);
-    var node = audio.createScriptProcessor(AUDIO_BLOCK, 0, 1);
-    node.onaudioprocess = function (e) {
-      var out = e.outputBuffer.getChannelData(0);
-      var ptr = Module._web_audio_render(out.length);
-      if (ptr) out.set(Module.HEAPF32.subarray(ptr >> 2, (ptr >> 2) + out.length));
-      else out.fill(0);
+    // From a blob, which also loads on a page opened from disk.
+    var url = URL.createObjectURL(new Blob([WORKLET], { type: "text/javascript" }));
+    audio.audioWorklet
+      .addModule(url)
+      .then(function () {
+        var node = new AudioWorkletNode(audio, "zorb-speaker", { numberOfInputs: 0, outputChannelCount: [1] });
+        node.port.onmessage = function (e) {
+          var n = e.data;
+          var block = new Float32Array(n);
+          var ptr = Module._web_audio_render(n);
+          if (ptr) block.set(Module.HEAPF32.subarray(ptr >> 2, (ptr >> 2) + n));
+          node.port.postMessage(block, [block.buffer]);
+          silentSamples = Module._web_audio_sounding() ? 0 : silentSamples + n;
+          if (silentSamples >= audio.sampleRate && audio.state == "running") {
+            audio.suspend();
+            resting = true;
+          }
+        };
+        node.connect(audio.destination);
+        Module.zorbAudioNode = node;
+      })
+      .catch(function (e) {
+        console.warn("no sound: " + e);
+      });
+    audio.onstatechange = function () {
+      if (audio.state == "running") audioStarted = true;
     };
-    node.connect(audio.destination);
-    Module.zorbAudioNode = node;  // kept from the garbage collector
     if (audio.state == "suspended") audio.resume();
+    else audioStarted = true;
   }
 
   // ---- keyboard -----------------------------------------------------------
@@ -429,8 +478,6 @@ var Module = typeof Module != "undefined" ? Module : {};
     screen = document.getElementById("screen");
     canvas = document.getElementById("canvas");
     ctx = canvas.getContext("2d", { alpha: false });
-    picture = document.createElement("canvas");
-    pictureCtx = picture.getContext("2d");
     window.addEventListener("keydown", onKeyDown, true);
     screen.addEventListener("mousedown", onMouseDown);
     window.addEventListener("mouseup", onMouseUp);
@@ -480,14 +527,16 @@ var Module = typeof Module != "undefined" ? Module : {};
       needRedraw = true;
       requestDraw();
     });
-    var button = document.getElementById("fullscreen");
-    if (button)
-      button.addEventListener("click", function () {
-        startAudio();
-        toggleFullscreen();
-        button.blur();
-        screen.focus();
-      });
+    ["fullscreen", "keys-fullscreen"].forEach(function (id) {
+      var button = document.getElementById(id);
+      if (button)
+        button.addEventListener("click", function () {
+          startAudio();
+          toggleFullscreen();
+          button.blur();
+          screen.focus();
+        });
+    });
     screen.focus();
   }
 
@@ -559,6 +608,10 @@ var Module = typeof Module != "undefined" ? Module : {};
     },
     audioState: function () {
       return audio ? audio.state : "none";
+    },
+    // The sound has run (it rests while the speaker is silent).
+    audioStarted: function () {
+      return audioStarted;
     },
   };
 })();

@@ -13,8 +13,9 @@ void yield_if_due();
 
 // Lets the page run for `ms` milliseconds, or less when a key or a click
 // arrives in the meantime. `to_the_moment`: the program waits for a short
-// signal (the display's retrace), which a browser timer firing late would
-// miss, so the page wakes it a little early.
+// signal (the display's retrace); a browser timer fires late, but the
+// display card reports a signal that a late look missed, so the page needs
+// no margin for it.
 void rest(double ms, bool to_the_moment);
 
 // Tells the page that the program has ended and never returns: the picture

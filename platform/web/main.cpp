@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/face.h"
@@ -20,20 +21,24 @@ namespace {
 
 constexpr int AUDIO_CHUNK = 8192;
 
-// What the page reads: the picture in RGBA and the sound's samples.
+// What the page reads: the picture in the canvas's RGBA and the sound's
+// samples.
 struct Face {
   int buttons = 0;  // the buttons as the page reports them
   pc::Frame frame;
-  uint8_t rgba[640 * 480 * 4];
+  // The canvas's pixels, drawn as the window draws them: whole factors, then
+  // a linear reduction to the 4:3 view, black bars around it.
+  pc::SoftwareScaler scaler;
+  std::vector<uint32_t> canvas;
+  int canvas_w = 0, canvas_h = 0;
   uint64_t shown_generation = ~0ull;
-  uint8_t last_pixels[640 * 480];
-  uint32_t last_rgb[16];
-  int last_width = 0, last_height = 0;
-  int dirty_top = 0, dirty_bottom = 0;
+  pc::ViewRect changed{0, 0, 0, 0};
   pc::SpeakerSynth* synth = nullptr;
   int16_t samples[AUDIO_CHUNK];
   float audio_out[AUDIO_CHUNK];
   uint32_t sounding_chunks = 0;  // rendered chunks with a tone in them
+  bool last_chunk_sounding = false;
+  std::vector<pc::SpeakerEvent> speaker_events;
   pc::Frame test_frame;
   std::vector<pc::Tone> tones;
   char key_text[2][64];  // the page writes a key event's key and code here
@@ -54,63 +59,64 @@ pc::DomKey dom_key(const char* key, const char* code, int modifiers) {
   return k;
 }
 
+// The games the page keeps (games.js): the current game goes to the
+// browser's local storage after every change; a game to start with (Resume,
+// Open) is there before the program starts.
+EM_JS(void, zorb_keep_game, (const char* text, int size), { Module.zorbKeep(UTF8ToString(text, size)); });
+EM_JS(void, zorb_game_refused, (const char* why), { Module.zorbRefusedGame(UTF8ToString(why)); });
+EM_JS(int, zorb_start_game_bytes, (), { return Module.zorbStartBytes ? Module.zorbStartBytes.length : 0; });
+EM_JS(void, zorb_start_game_copy, (char* out), { HEAPU8.set(Module.zorbStartBytes, out); });
+
+void keep_games(pc::MachineConfig& config) {
+  config.keep_games = true;
+  const int bytes = zorb_start_game_bytes();
+  if (bytes <= 0) return;
+  config.resume.text.resize(size_t(bytes));
+  zorb_start_game_copy(config.resume.text.data());
+}
+
 } // namespace
 
 extern "C" {
 
-// The picture as RGBA at web_picture_width x web_picture_height, or null
-// when nothing changed since the last call; only the rows from
-// web_dirty_top to web_dirty_bottom (excluded) are new. `force` 1: look
-// again even if the machine reports no change (the text cursor blinks);
-// 2: the whole picture whatever it is (the page has lost its copy).
-EMSCRIPTEN_KEEPALIVE const uint8_t* web_picture(int force) {
+// The canvas's pixels (RGBA, w x h, a row after another) with what changed
+// since the last call drawn, or null when nothing did; web_changed gives the
+// rectangle. `force` 1: look again even if the machine reports no change
+// (the text cursor blinks); 2: the whole picture (the page lost its copy).
+EMSCRIPTEN_KEEPALIVE const uint32_t* web_present(int w, int h, int force) {
   pc::Machine& m = pc::machine();
+  if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return nullptr;
   const uint64_t gen = m.video_generation();
-  if (!force && gen == face.shown_generation) return nullptr;
+  const bool resized = w != face.canvas_w || h != face.canvas_h;
+  if (!force && !resized && gen == face.shown_generation) return nullptr;
   face.shown_generation = gen;
+  if (resized) {
+    face.canvas.assign(size_t(w) * size_t(h), 0);
+    face.canvas_w = w;
+    face.canvas_h = h;
+  }
+  if (resized || force == 2) face.scaler.invalidate();
   m.frame_into(face.frame, true);
-  const pc::Frame& f = face.frame;
-  const int count = f.width * f.height;
-  if (count <= 0 || count > 640 * 480) return nullptr;
-  const bool same_shape = force != 2 && f.width == face.last_width && f.height == face.last_height &&
-                          std::memcmp(f.rgb, face.last_rgb, sizeof f.rgb) == 0;
-  int top = 0, bottom = f.height;
-  if (same_shape) {
-    // Only the rows that changed: the cursor's blink is a few rows.
-    const size_t row = size_t(f.width);
-    auto same_row = [&](int y) {
-      const size_t at = static_cast<size_t>(y) * row;
-      return std::memcmp(&f.pixels[at], &face.last_pixels[at], row) == 0;
-    };
-    while (top < bottom && same_row(top)) ++top;
-    while (bottom > top && same_row(bottom - 1)) --bottom;
-    if (top == bottom) return nullptr;
-  }
-  face.last_width = f.width;
-  face.last_height = f.height;
-  std::memcpy(face.last_rgb, f.rgb, sizeof f.rgb);
-  const size_t first = size_t(top) * size_t(f.width), last = size_t(bottom) * size_t(f.width);
-  std::memcpy(face.last_pixels + first, f.pixels.data() + first, last - first);
-  uint8_t* out = face.rgba + first * 4;
-  for (size_t i = first; i < last; ++i, out += 4) {
-    const uint32_t c = f.rgb[f.pixels[i] & 15];
-    out[0] = uint8_t(c >> 16);
-    out[1] = uint8_t(c >> 8);
-    out[2] = uint8_t(c);
-    out[3] = 255;
-  }
-  face.dirty_top = top;
-  face.dirty_bottom = bottom;
-  return face.rgba;
+  const pc::PixelLayout rgba{0, 8, 16, 0xFF000000u};
+  face.changed = face.scaler.draw(face.frame, face.canvas.data(), w, h, w, rgba);
+  return face.changed.w > 0 ? face.canvas.data() : nullptr;
 }
-EMSCRIPTEN_KEEPALIVE int web_dirty_top() { return face.dirty_top; }
-EMSCRIPTEN_KEEPALIVE int web_dirty_bottom() { return face.dirty_bottom; }
+// The rectangle that the last web_present drew: 0 x, 1 y, 2 width, 3 height.
+EMSCRIPTEN_KEEPALIVE int web_changed(int which) {
+  const pc::ViewRect& r = face.changed;
+  return which == 0 ? r.x : which == 1 ? r.y : which == 2 ? r.w : r.h;
+}
+// Milliseconds until the text cursor next blinks, or -1 in the graphics
+// modes, which show none.
+EMSCRIPTEN_KEEPALIVE double web_next_blink_ms() {
+  pc::Machine& m = pc::machine();
+  if (m.mode() != pc::MODE_TEXT) return -1;
+  const int64_t phase = pc::Machine::TEXT_CURSOR_PHASE_US;
+  return double(phase - m.now_us() % phase) / 1000.0;
+}
 
 // Changes with every change of what the screen shows.
 EMSCRIPTEN_KEEPALIVE uint32_t web_video_generation() { return uint32_t(pc::machine().video_generation()); }
-EMSCRIPTEN_KEEPALIVE int web_picture_width() { return face.frame.width; }
-EMSCRIPTEN_KEEPALIVE int web_picture_height() { return face.frame.height; }
-EMSCRIPTEN_KEEPALIVE int web_text_mode() { return pc::machine().mode() == pc::MODE_TEXT; }
 
 // Where the page writes a key event's `key` (0) and `code` (1), in UTF-8
 // with a closing zero, at most 63 bytes.
@@ -147,8 +153,19 @@ EMSCRIPTEN_KEEPALIVE void web_audio_start(int sample_rate) {
   if (!face.synth) face.synth = new pc::SpeakerSynth(pc::machine(), sample_rate);
 }
 
+// Whether the speaker has changed since the sound last looked, for a page
+// whose sound rests while it is silent: the changes go to the renderer,
+// which plays them once the page's sound runs again.
+EMSCRIPTEN_KEEPALIVE int web_audio_changed() {
+  if (!face.synth) return 0;
+  face.speaker_events.clear();
+  pc::machine().take_speaker_events(face.speaker_events);
+  for (const pc::SpeakerEvent& e : face.speaker_events) face.synth->add_event(e);
+  return !face.speaker_events.empty();
+}
+
 // `count` samples of the speaker as floats from -1 to 1; null before
-// web_audio_start.
+// web_audio_start. web_audio_sounding then tells whether any was not 0.
 EMSCRIPTEN_KEEPALIVE const float* web_audio_render(int count) {
   if (!face.synth || count <= 0 || count > AUDIO_CHUNK) return nullptr;
   face.synth->render(face.samples, count);
@@ -158,8 +175,10 @@ EMSCRIPTEN_KEEPALIVE const float* web_audio_render(int count) {
     sounding = sounding || face.samples[i] != 0;
   }
   if (sounding) ++face.sounding_chunks;
+  face.last_chunk_sounding = sounding;
   return face.audio_out;
 }
+EMSCRIPTEN_KEEPALIVE int web_audio_sounding() { return face.last_chunk_sounding; }
 
 // ---- for the browser test ----
 
@@ -171,7 +190,7 @@ EMSCRIPTEN_KEEPALIVE int web_test_map_key(const char* key, const char* code, int
 }
 
 // The emulated picture as the headless machine's snapshot takes it: colour
-// indices at web_picture_width/height of the last call, then 16 RGB words.
+// indices at web_test_frame_width/height, then 16 RGB words.
 EMSCRIPTEN_KEEPALIVE const uint8_t* web_test_frame() {
   pc::machine().frame_into(face.test_frame, false);
   return face.test_frame.pixels.data();
@@ -206,7 +225,10 @@ int main() {
   pc::machine().set_single_thread_host({pc::web::yield_if_due, pc::web::rest, pc::web::end_program});
   pc::MachineConfig config;
   config.clock = pc::ClockKind::Real;
+  keep_games(config);
   pc::machine().reset(config);
+  pc::machine().keeper().set_listener([](const std::string& text) { zorb_keep_game(text.data(), int(text.size())); });
+  pc::machine().keeper().set_refusal_listener([](const std::string& why) { zorb_game_refused(why.c_str()); });
   // The program runs here to its end; every wait inside it lets the page run.
   pc::web::end_program(pc::program_entry());
 }

@@ -202,6 +202,19 @@ TEST(SoftwareScaler, WholeFactorsGiveCrispBlocksInsideBlackBars) {
   }
 }
 
+// A canvas's RGBA bytes: red first, and every pixel opaque, the bars' too,
+// blended ones included.
+TEST(SoftwareScaler, AnOpaqueLayoutSetsTheAlphaOfEveryPixel) {
+  const pc::Frame f = pattern_frame(640, 200, 6);
+  Picture p(1024 + 40, 768);  // x 1.6, with bars and blended rows
+  pc::SoftwareScaler s;
+  s.draw(f, p.pixels.data(), p.w, p.h, p.w, pc::PixelLayout{0, 8, 16, 0xFF000000u});
+  for (const uint32_t px : p.pixels) ASSERT_EQ(px >> 24, 0xFFu);
+  EXPECT_EQ(p.at(0, 0), 0xFF000000u);
+  const uint32_t rgb = f.rgb[f.pixels[0]];
+  EXPECT_EQ(p.at(20, 0), 0xFF000000u | (rgb & 255) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 255));
+}
+
 // Drawing change after change sends only a small rectangle around each, and
 // leaves exactly the picture that drawing the last frame afresh gives, at
 // sizes that blend neighbouring pixels too.

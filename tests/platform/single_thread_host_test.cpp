@@ -16,6 +16,8 @@ struct HostCalls {
   int rests = 0;
   int moment_rests = 0;
   double longest_rest_ms = 0;
+  bool key_in_rest = false;  // the first rest brings a key, as a press would
+  int polls_at_rest[2] = {0, 0};  // the polls made before the first two rests
 };
 HostCalls calls;
 
@@ -30,6 +32,8 @@ class SingleThreadHost : public ::testing::Test {
     pc::SingleThreadHost host;
     host.yield_if_due = [] { ++calls.yields; };
     host.rest = [](double ms, bool to_the_moment) {
+      if (calls.rests < 2) calls.polls_at_rest[calls.rests] = calls.yields;
+      if (calls.key_in_rest && calls.rests == 0) machine().push_key('a', 0x1E);
       ++calls.rests;
       if (to_the_moment) ++calls.moment_rests;
       calls.longest_rest_ms = std::max(calls.longest_rest_ms, ms);
@@ -62,6 +66,23 @@ TEST_F(SingleThreadHost, WaitsHandTheHostItsTurnInsteadOfSleeping) {
   for (int i = 0; i < 200; ++i) pc::port_in(0x3DA);
   EXPECT_GT(calls.moment_rests, 0);
   EXPECT_EQ(calls.moment_rests, calls.rests);
+}
+
+// A key that ends a rest is read by the loop's next polls: they run on at
+// once instead of resting again before the keyboard is looked at.
+TEST_F(SingleThreadHost, AKeyThatEndsARestIsReadWithoutAnotherRest) {
+  calls.key_in_rest = true;
+  uint8_t ch = 0;
+  bool found = false;
+  for (int i = 0; i < 200 && !found; ++i) {
+    int x = 0, y = 0;
+    pc::read_ticks();
+    pc::mouse_state(x, y);
+    found = pc::console_input(ch);
+  }
+  ASSERT_TRUE(found);
+  EXPECT_EQ(ch, 'a');
+  EXPECT_EQ(calls.rests, 1) << "rests after polls " << calls.polls_at_rest[0] << " and " << calls.polls_at_rest[1];
 }
 
 TEST_F(SingleThreadHost, TheHostEndsTheProgram) {

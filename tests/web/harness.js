@@ -138,13 +138,15 @@ function runHeadless(binary, script) {
   return dir;
 }
 
-// Reads an 8-bit RGB PNG without interlace (what the headless machine
-// writes): { width, height, rgb: Uint32Array of 0xRRGGBB }.
+// Reads an 8-bit RGB or RGBA PNG without interlace (what the headless
+// machine and the browser's screenshots write): { width, height, rgb:
+// Uint32Array of 0xRRGGBB }, alpha dropped.
 function readPng(file) {
-  const data = fs.readFileSync(file);
+  const data = Buffer.isBuffer(file) ? file : fs.readFileSync(file);
   let pos = 8;
   let width = 0,
-    height = 0;
+    height = 0,
+    bpp = 3;
   const idat = [];
   while (pos < data.length) {
     const len = data.readUInt32BE(pos);
@@ -153,23 +155,24 @@ function readPng(file) {
     if (type === "IHDR") {
       width = body.readUInt32BE(0);
       height = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[9] !== 2 || body[12] !== 0) throw new Error(`${file}: not 8-bit RGB`);
+      if (body[8] !== 8 || (body[9] !== 2 && body[9] !== 6) || body[12] !== 0) throw new Error(`${file}: not 8-bit RGB`);
+      bpp = body[9] === 6 ? 4 : 3;
     } else if (type === "IDAT") {
       idat.push(body);
     }
     pos += 12 + len;
   }
   const raw = zlib.inflateSync(Buffer.concat(idat));
-  const stride = width * 3;
+  const stride = width * bpp;
   const rgb = new Uint32Array(width * height);
   let prev = Buffer.alloc(stride);
   for (let y = 0; y < height; ++y) {
     const filter = raw[y * (stride + 1)];
     const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
     for (let i = 0; i < stride; ++i) {
-      const a = i >= 3 ? line[i - 3] : 0,
+      const a = i >= bpp ? line[i - bpp] : 0,
         b = prev[i],
-        c = i >= 3 ? prev[i - 3] : 0;
+        c = i >= bpp ? prev[i - bpp] : 0;
       let add = 0;
       if (filter === 1) add = a;
       else if (filter === 2) add = b;
@@ -184,7 +187,7 @@ function readPng(file) {
       line[i] = (line[i] + add) & 255;
     }
     for (let x = 0; x < width; ++x)
-      rgb[y * width + x] = (line[x * 3] << 16) | (line[x * 3 + 1] << 8) | line[x * 3 + 2];
+      rgb[y * width + x] = (line[x * bpp] << 16) | (line[x * bpp + 1] << 8) | line[x * bpp + 2];
     prev = line;
   }
   return { width, height, rgb };

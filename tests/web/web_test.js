@@ -292,7 +292,7 @@ pageTest("the page against the headless machine", 900000, async (t) => {
 
     await t.test("the speaker's tones reached the page's sound", () => step(page, "the-speaker-s-tones-reached-th", async () => {
       assert.ok((await page.evaluate(() => window.zorbTest.tones())) > 5, "tones played");
-      assert.strictEqual(await page.evaluate(() => window.zorbTest.audioState()), "running");
+      assert.strictEqual(await page.evaluate(() => window.zorbTest.audioStarted()), true);
       // The sound card's blocks are filled a little after the tones.
       await page.waitForFunction(() => window.zorbTest.soundingBlocks() > 0, { timeout: 10000 });
     }));
@@ -331,6 +331,116 @@ pageTest("the page against the headless machine", 900000, async (t) => {
       await page.waitForFunction(() => window.zorbTest && window.zorbTest.ready(), { timeout: LOAD_MS });
       await waitIdle(page);
       assertSame(await pageFrame(page), want("start"), "start page after the reload");
+      assert.deepStrictEqual(errors, [], "errors in the page");
+    }));
+    await page.close();
+  } finally {
+    await close();
+    server.close();
+    fs.rmSync(snaps, { recursive: true, force: true });
+  }
+});
+
+// ---- kept games ------------------------------------------------------------------
+
+// VGA, the easy computer, White's man from 5,3 to 6,4 with the computer's
+// answer, then the computer's moves for both sides.
+const KEPT_GAME_KEYS = ["v", "Space", "-", "-", "-", "-", "1", "Enter", "7", "g", "g"];
+const KEPT_GAME_SCRIPT =
+  "idle\n" + KEPT_GAME_KEYS.map((k) => `key ${k}\nidle\n`).join("") + "snap played\nsave played\n";
+
+// The same game but for what a game brought back starts without (the last
+// search's report and messages in panel rows 5 to 13 and 21, the line below
+// the board) and the cursor's blink.
+function assertSameGame(a, b, what) {
+  const blank = (f) => {
+    const rgb = Uint32Array.from(f.rgb);
+    for (let y = 0; y < f.height; ++y)
+      for (let x = 0; x < f.width; ++x) {
+        const row = Math.floor(y / 16) + 1;
+        if (row === 30 || (x >= 8 * 51 && ((row >= 5 && row <= 13) || row === 21))) rgb[y * f.width + x] = 0;
+      }
+    return { width: f.width, height: f.height, rgb };
+  };
+  assertSameButCursor(blank(a), blank(b), what);
+}
+
+async function reloaded(page) {
+  await page.waitForNavigation({ waitUntil: "load", timeout: LOAD_MS });
+  await page.waitForFunction(() => window.zorbTest && window.zorbTest.ready(), { timeout: LOAD_MS });
+  await waitIdle(page);
+}
+
+pageTest("a game kept in the page, resumed after a reload and opened from a file", 600000, async (t) => {
+  const snaps = h.runHeadless(HEADLESS, KEPT_GAME_SCRIPT);
+  const savedFile = path.join(snaps, "played.pdn");
+  const saved = fs.readFileSync(savedFile, "latin1");
+  const played = h.readPng(path.join(snaps, "played.png"));
+  const { server, url } = await h.serve(WEB_DIR);
+  const { browser, close } = await h.launch(puppeteer);
+  try {
+    const { page, errors } = await openGame(browser, url);
+    const hidden = (id) => page.evaluate((id) => document.getElementById(id).hidden, id);
+
+    await t.test("the game is kept after every move, as the headless machine writes it", () => step(page, "kept-game", async () => {
+      assert.strictEqual(await hidden("save"), true, "no Save before a game");
+      for (const k of KEPT_GAME_KEYS) {
+        await press(page, [k]);
+        await waitIdle(page);
+      }
+      assertSame(await pageFrame(page), played, "the game played");
+      assert.strictEqual(await page.evaluate(() => window.zorbGames.kept()), saved);
+      assert.strictEqual(await page.evaluate(() => window.zorbGames.current()), saved);
+      assert.strictEqual(await hidden("save"), false, "Save");
+      assert.strictEqual(await hidden("resume"), true, "no Resume for the game being played");
+    }));
+
+    await t.test("Save downloads the game as a .pdn", () => step(page, "save-game", async () => {
+      const downloads = fs.mkdtempSync(path.join(require("os").tmpdir(), "zorb-downloads-"));
+      const cdp = await page.createCDPSession();
+      await cdp.send("Page.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+      await page.click("#save");
+      let files = [];
+      for (let i = 0; i < 100 && !files.some((f) => f.endsWith(".pdn")); ++i) {
+        await sleep(100);
+        files = fs.readdirSync(downloads);
+      }
+      const file = files.find((f) => f.endsWith(".pdn"));
+      assert.ok(file && /^zorbelmantiko-\d{4}(-\d\d){5}\.pdn$/.test(file), JSON.stringify(files));
+      assert.strictEqual(fs.readFileSync(path.join(downloads, file), "latin1"), saved);
+      fs.rmSync(downloads, { recursive: true, force: true });
+    }));
+
+    await t.test("after a reload Resume is offered and brings the game back", () => step(page, "resume-game", async () => {
+      await Promise.all([reloaded(page), page.reload()]);
+      assert.strictEqual(await hidden("resume"), false, "Resume");
+      assert.strictEqual(await hidden("offer"), false, "the offer");
+      await Promise.all([reloaded(page), page.click("#resume")]);
+      assertSameGame(await pageFrame(page), played, "the game brought back");
+      assert.strictEqual(await hidden("resume"), true, "Resume once the game is back");
+      // Undo takes the last step back; the kept game follows.
+      await press(page, ["u"]);
+      await waitIdle(page);
+      assert.notStrictEqual(await page.evaluate(() => window.zorbGames.kept()), saved);
+    }));
+
+    await t.test("Open takes a file of the headless machine's and starts with its game", () => step(page, "open-game", async () => {
+      const picker = await page.$("#open-file");
+      await Promise.all([reloaded(page), picker.uploadFile(savedFile)]);
+      assertSameGame(await pageFrame(page), played, "the game opened");
+      assert.strictEqual(await page.evaluate(() => window.zorbGames.kept()), saved);
+    }));
+
+    await t.test("a kept game that does not read goes aside and the program starts as usual", () => step(page, "bad-kept-game", async () => {
+      await page.evaluate(() => localStorage.setItem("zorbelmantiko/last-game.pdn", '[GameType "22"]\n1. 9-13 *\n'));
+      await Promise.all([reloaded(page), page.reload()]);
+      await Promise.all([reloaded(page), page.click("#resume")]);
+      assert.strictEqual(await page.evaluate(() => window.zorbGames.kept()), null);
+      assert.strictEqual(await page.evaluate(() => localStorage.getItem("zorbelmantiko/last-game.pdn.bad")),
+        '[GameType "22"]\n1. 9-13 *\n');
+      assert.strictEqual(await hidden("game-note"), false, "the line that says why");
+      assert.strictEqual((await pageFrame(page)).height, 400, "the start page, in text mode");
+      await page.evaluate(() => localStorage.clear());
       assert.deepStrictEqual(errors, [], "errors in the page");
     }));
     await page.close();
@@ -454,25 +564,26 @@ pageTest("the computer thinks in the page without blocking it", 600000, async (t
       );
     });
 
-    await t.test("the picture keeps 4:3, whole-factor enlarged, as the page resizes", async () => {
-      for (const [w, h] of [
-        [1000, 780],
-        [1500, 700],
-        [500, 900],
+    await t.test("the canvas keeps one pixel for each device pixel of the picture's box as the page resizes", async () => {
+      for (const [w, h, dpr] of [
+        [1000, 780, 1],
+        [1500, 700, 1],
+        [500, 900, 1],
+        [1000, 780, 1.5],
       ]) {
-        await page.setViewport({ width: w, height: h });
+        await page.setViewport({ width: w, height: h, deviceScaleFactor: dpr });
         await sleep(400);
         const c = await page.evaluate(() => {
           const canvas = document.getElementById("canvas");
           const r = canvas.getBoundingClientRect();
           const s = document.getElementById("screen").getBoundingClientRect();
-          return { w: r.width, h: r.height, bw: canvas.width, bh: canvas.height, sw: s.width, sh: s.height };
+          return { w: r.width, h: r.height, bw: canvas.width, bh: canvas.height, sw: s.width, sh: s.height, dpr: devicePixelRatio };
         });
-        const where = `${w} x ${h}: ${JSON.stringify(c)}`;
-        assert.ok(Math.abs(c.w * 3 - c.h * 4) <= 4, `4:3 at ${where}`);
-        assert.ok(Math.abs(c.w - c.sw) <= 1 || Math.abs(c.h - c.sh) <= 1, `fills the box at ${where}`);
-        assert.strictEqual(c.bw % 640, 0, `whole factor across at ${where}`);
-        assert.ok(c.bw >= c.w && c.bh >= c.h, `enlarged to at least the view at ${where}`);
+        const where = `${w} x ${h} at ${dpr}: ${JSON.stringify(c)}`;
+        // The browser scales nothing: the program draws the 4:3 view itself.
+        assert.strictEqual(c.bw, Math.round(c.sw * c.dpr), `device pixels across at ${where}`);
+        assert.strictEqual(c.bh, Math.round(c.sh * c.dpr), `device pixels down at ${where}`);
+        assert.ok(Math.abs(c.w - c.sw) <= 1 && Math.abs(c.h - c.sh) <= 1, `fills the box at ${where}`);
       }
       await page.setViewport({ width: 1000, height: 780 });
     });
@@ -512,7 +623,6 @@ pageTest("the computer thinks in the page without blocking it", 600000, async (t
       });
       assert.ok(l.keys.w > 100 && l.keys.h > 100, `the keys show: ${JSON.stringify(l)}`);
       assert.ok(l.keys.x >= l.canvas.x + l.canvas.w - 0.5 && l.keys.x + l.keys.w <= l.view.w, `beside the picture: ${JSON.stringify(l)}`);
-      assert.ok(Math.abs(l.canvas.w * 3 - l.canvas.h * 4) <= 4, `4:3: ${JSON.stringify(l)}`);
       // The start page takes SPACE for VGA.
       await page.click('#keys .cmd button[data-key=" "]');
       await waitIdle(page);
@@ -615,6 +725,117 @@ pageTest("the computer thinks in the page without blocking it", 600000, async (t
       await waitIdle(page);
       assert.strictEqual(await page.evaluate(() => window.zorbTest.ended()), null);
     });
+    await page.close();
+  } finally {
+    await close();
+    server.close();
+  }
+});
+
+// ---- the picture as the window draws it -------------------------------------------
+
+// Stretches of columns of the emulated CGA picture that cross several rows
+// of squares with the same colour as both neighbours all the way (so that
+// nothing blends across), each with its runs of equal colour down:
+// [{ x, y0, y1, runs }].
+function cgaColumns(f) {
+  const at = (x, y) => f.rgb[y * f.width + x];
+  const out = [];
+  for (let x = 8; x < 400 && out.length < 12; x += 3) {
+    let y0 = 0;
+    for (let y = 0; y <= f.height; ++y) {
+      if (y < f.height && at(x - 1, y) === at(x, y) && at(x + 1, y) === at(x, y)) continue;
+      const runs = [];
+      for (let k = y0; k < y; ++k) {
+        if (runs.length && runs[runs.length - 1].c === at(x, k)) runs[runs.length - 1].n++;
+        else runs.push({ c: at(x, k), n: 1 });
+      }
+      if (runs.length >= 5) {
+        out.push({ x, y0, y1: y - 1, runs });
+        break;
+      }
+      y0 = y + 1;
+    }
+  }
+  return out;
+}
+
+// The runs down one column of a screenshot: pure black or white rows and
+// blended (grey) ones.
+function runsDown(shot, x, top, bottom) {
+  const runs = [];
+  for (let y = top; y <= bottom; ++y) {
+    const c = shot.rgb[y * shot.width + x];
+    const r = c >> 16, g = (c >> 8) & 255, b = c & 255;
+    const kind = Math.max(r, g, b) < 8 ? "black" : Math.min(r, g, b) > 247 ? "white" : "grey";
+    if (runs.length && runs[runs.length - 1].kind === kind) runs[runs.length - 1].n++;
+    else runs.push({ kind, n: 1 });
+  }
+  return runs;
+}
+
+pageTest("the picture as the window draws it: even rows and crisp pixels at any size", 300000, async (t) => {
+  const { server, url } = await h.serve(WEB_DIR);
+  const { browser, close } = await h.launch(puppeteer);
+  try {
+    const { page } = await openGame(browser, url);
+    // The CGA board: 200 rows, striped squares.
+    await press(page, ["c"]);
+    await waitIdle(page);
+    await press(page, ["Space"]);
+    await waitIdle(page);
+    const f = await pageFrame(page);
+    assert.strictEqual(f.height, 200, "CGA's 200 rows");
+    const columns = cgaColumns(f);
+    assert.ok(columns.length > 0, "columns across the CGA board's rows");
+    // A tablet's 1024 x 768 (x 1.6) and a desktop's x 2.09, at one and two
+    // device pixels a CSS pixel.
+    for (const [w, hgt, dpr] of [[1024, 768, 1], [1337, 1003, 1], [512, 384, 2]]) {
+      await t.test(`${w} x ${hgt} at ${dpr}`, async () => {
+        await page.setViewport({ width: 1400, height: 1100, deviceScaleFactor: dpr });
+        await page.evaluate((w, hgt) => {
+          const s = document.getElementById("screen");
+          Object.assign(s.style, { flex: "none", width: w + "px", height: hgt + "px", minHeight: "0" });
+        }, w, hgt);
+        await sleep(500);
+        const box = await page.evaluate(() => {
+          const r = document.getElementById("screen").getBoundingClientRect();
+          return { x: r.left, y: r.top, w: r.width, h: r.height };
+        });
+        const shot = h.readPng(await page.screenshot({ clip: { x: box.x, y: box.y, width: box.w, height: box.h } }));
+        // The 4:3 view as the window fits it, in device pixels.
+        const W = shot.width, H = shot.height;
+        let vw = W, vh = Math.floor((W * 3) / 4);
+        if (vh > H) {
+          vh = H;
+          vw = Math.floor((H * 4) / 3);
+        }
+        const vx = Math.floor((W - vw) / 2), vy = Math.floor((H - vh) / 2);
+        const scale = vh / 200;
+        for (const column of columns) {
+          const c = { ...column };
+          const x = vx + Math.floor(((c.x + 0.5) * vw) / 640);
+          // The stretch's first and last runs are cut where it ends.
+          const all = runsDown(shot, x, vy + Math.ceil(c.y0 * scale), vy + Math.floor((c.y1 + 1) * scale) - 1);
+          c.runs = c.runs.slice(1, -1);
+          const first = all.findIndex((r, i) => i > 0 && r.kind !== "grey");
+          const runs = all.slice(first, all.length - 1);
+          while (runs.length && runs[runs.length - 1].kind === "grey") runs.pop();
+          const where = `column ${c.x} at x ${scale.toFixed(2)}: ${JSON.stringify(runs)} for ${JSON.stringify(c.runs.map((r) => r.n))}`;
+          // Every row of the mode as high as the others: each run of n rows
+          // n x scale high, give or take the one blended row at its ends.
+          assert.ok(runs.every((r) => r.kind !== "grey" || r.n === 1), `at most one blended row between two, ${where}`);
+          const pure = runs.filter((r) => r.kind !== "grey");
+          if (c.x === columns[0].x)
+            console.log(`# CGA rows at x ${scale.toFixed(2)} (${dpr} a CSS pixel): ${runs.map((r) => r.n + r.kind[0]).join(" ")}`);
+          assert.strictEqual(pure.length, c.runs.length, `a run for each, ${where}`);
+          pure.forEach((r, i) => {
+            const want = c.runs[i].n * scale;
+            assert.ok(r.n >= want - 2 && r.n <= want + 1, `run ${i}: ${r.n} rows for ${want.toFixed(1)}, ${where}`);
+          });
+        }
+      });
+    }
     await page.close();
   } finally {
     await close();
@@ -895,12 +1116,15 @@ async function phoneLayout(page) {
       const r = el.getBoundingClientRect();
       return { x: r.left, y: r.top, w: r.width, h: r.height };
     };
-    const keys = Array.from(document.querySelectorAll("#keys button")).map(box);
+    const shownKeys = Array.from(document.querySelectorAll("#keys button")).filter((b) => b.getClientRects().length);
+    const keys = shownKeys.map(box);
+    const fullscreen = ["fullscreen", "keys-fullscreen"].map((id) => document.getElementById(id)).find((b) => b.getClientRects().length);
     const se = document.scrollingElement;
     return {
       view: { w: innerWidth, h: innerHeight },
       canvas: box(document.getElementById("canvas")),
       keys,
+      fullscreen: fullscreen ? box(fullscreen) : null,
       scroll: { w: se.scrollWidth, h: se.scrollHeight },
       shown: document.documentElement.classList.contains("keys"),
       touchAction: getComputedStyle(document.getElementById("screen")).touchAction,
@@ -910,10 +1134,15 @@ async function phoneLayout(page) {
   });
 }
 
+// Every key whole in the view and at least 48 CSS pixels on its short side,
+// as phone guidelines ask, and a Fullscreen button within reach.
 function assertKeysWhole(l, where) {
   for (const k of l.keys)
-    assert.ok(k.w >= 24 && k.h >= 24 && k.x >= 0 && k.y >= 0 && k.x + k.w <= l.view.w + 0.5 && k.y + k.h <= l.view.h + 0.5,
+    assert.ok(Math.min(k.w, k.h) >= 48 && k.x >= 0 && k.y >= 0 && k.x + k.w <= l.view.w + 0.5 && k.y + k.h <= l.view.h + 0.5,
       `${where}: a key at ${JSON.stringify(k)} in ${JSON.stringify(l.view)}`);
+  const f = l.fullscreen;
+  assert.ok(f && f.w > 0 && f.x >= 0 && f.y >= 0 && f.x + f.w <= l.view.w + 0.5 && f.y + f.h <= l.view.h + 0.5,
+    `${where}: a Fullscreen button in the view, ${JSON.stringify(f)}`);
   assert.ok(l.scroll.w <= l.view.w && l.scroll.h <= l.view.h, `${where}: nothing to scroll, ${JSON.stringify(l.scroll)}`);
 }
 
@@ -939,12 +1168,20 @@ pageTest("a phone plays the whole game by taps and the on-screen keys", 900000, 
     }));
 
     await t.test("landscape: the picture takes the height, the keys beside it", () => step(page, "phone-landscape", async () => {
-      await page.setViewport({ ...PHONE, width: 844, height: 390 });
-      await sleep(400);
-      const l = await phoneLayout(page);
-      assert.ok(Math.abs(l.canvas.y) <= 0.5 && Math.abs(l.canvas.h - l.view.h) <= 1, `full height: ${JSON.stringify(l.canvas)}`);
-      for (const k of l.keys) assert.ok(k.x >= l.canvas.x + l.canvas.w - 0.5, `a key at ${JSON.stringify(k)} beside the picture`);
-      assertKeysWhole(l, "landscape");
+      for (const [width, height] of [[844, 390], [667, 375]]) {
+        await page.setViewport({ ...PHONE, width, height });
+        await sleep(400);
+        const l = await phoneLayout(page);
+        const where = `landscape ${width} x ${height}`;
+        assert.ok(Math.abs(l.canvas.y) <= 0.5 && Math.abs(l.canvas.h - l.view.h) <= 1, `${where}: full height: ${JSON.stringify(l.canvas)}`);
+        for (const k of l.keys) assert.ok(k.x >= l.canvas.x + l.canvas.w - 0.5, `${where}: a key at ${JSON.stringify(k)} beside the picture`);
+        assertKeysWhole(l, where);
+        if (width == 844) {
+          const shot = path.join(process.env.ZORB_WEB_SHOTS || require("os").tmpdir(), "zorb-phone-landscape.png");
+          await page.screenshot({ path: shot });
+          console.log(`# the phone in landscape: ${shot}`);
+        }
+      }
       await page.setViewport(PHONE);
       await sleep(400);
     }));
@@ -1067,7 +1304,7 @@ pageTest("a phone plays the whole game by taps and the on-screen keys", 900000, 
       assert.strictEqual(await page.evaluate(() => document.activeElement.id), "typing", "still typing after a key of the row");
       await tapKey(page, "#typing-button");
       assert.strictEqual(await page.evaluate(() => document.activeElement.id), "screen", "the game has the focus again");
-      assert.strictEqual(await page.evaluate(() => window.zorbTest.audioState()), "running", "the taps started the sound");
+      assert.strictEqual(await page.evaluate(() => window.zorbTest.audioStarted()), true, "the taps started the sound");
       assert.deepStrictEqual(errors, [], "errors in the page");
     }));
     await page.close();

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -86,6 +87,12 @@ std::string xdotool(const std::string& args) {
   return out;
 }
 
+// The games a window keeps go to a folder of the test's, never the user's.
+void keep_games_aside() {
+  const std::string state = (std::filesystem::temp_directory_path() / "zorb_window_state").string();
+  setenv("XDG_STATE_HOME", state.c_str(), 1);
+}
+
 // The game in its window.
 struct GameProcess {
   pid_t pid = 0;
@@ -97,6 +104,7 @@ struct GameProcess {
     if (pid == 0) {
       setenv("DISPLAY", xserver.display.c_str(), 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
+      keep_games_aside();
       execl(ZORB_GAME, ZORB_GAME, (char*)nullptr);
       _exit(127);
     }
@@ -375,6 +383,7 @@ bool start_game(GameProcess& game, const std::vector<std::string>& args,
   if (game.pid == 0) {
     setenv("DISPLAY", xserver.display.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    keep_games_aside();
     for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
     if (!freopen(err_path.c_str(), "w", stderr)) _exit(126);
     std::vector<char*> argv{const_cast<char*>(ZORB_GAME)};
@@ -526,6 +535,153 @@ TEST_F(GameWindow, FailedScreenshotNamesTheReason) {
   EXPECT_EQ(said.substr(said.size() - end.size()), end) << said;
   EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
   EXPECT_EQ("Zorbelmantiko - " + said.substr(15, said.size() - 16), title);
+  std::filesystem::remove_all(dir);
+}
+
+// Over a rectangle of the 640 x 480 picture: the share of pixels that two
+// shots of the window show alike.
+double shots_agree(const RgbImage& a, const RgbImage& b, int x0, int y0, int width, int height) {
+  int same = 0;
+  for (int y = y0; y < y0 + height; ++y)
+    for (int x = x0; x < x0 + width; ++x) same += distance(window_at(a, x, y), window_at(b, x, y)) < 150;
+  return double(same) / (width * height);
+}
+
+// The kept game: moves, the window closed, the game started again with
+// --resume shows the same board and panel as before the close and as the
+// headless machine shows the same kept game; undo then goes on from there.
+// Ctrl+S saved the same game in the documents folder.
+TEST_F(GameWindow, ResumeAfterTheCloseShowsTheSameGame) {
+  const std::filesystem::path dir = scratch("resume");
+  const std::filesystem::path docs = dir / "docs";
+  std::filesystem::create_directories(docs);
+  const std::vector<std::pair<std::string, std::string>> env = {
+      {"XDG_STATE_HOME", (dir / "state").string()}, {"XDG_DOCUMENTS_DIR", docs.string()}};
+  const std::filesystem::path kept = dir / "state" / "zorbelmantiko" / "last-game.pdn";
+  RgbImage before;
+  {
+    GameProcess game;
+    ASSERT_TRUE(start_game(game, {}, env, (dir / "err1.txt").string()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    game.keys("v space", 800);
+    game.keys("minus minus minus minus 1 Return 7", 1500);
+    game.keys("g g g", 1500);
+    game.keys("ctrl+s", 300);
+    before = game.shot("resume_before_close");
+    close_game(game);
+  }
+  const std::string kept_text = read_file(kept);
+  ASSERT_NE(kept_text.find("[ZorbDisplay \"VGA\"]"), std::string::npos) << kept_text;
+  const std::vector<std::filesystem::path> saved = files_in(docs);
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].extension(), ".pdn");
+  EXPECT_EQ(read_file(saved[0]), kept_text);
+  EXPECT_EQ(read_file(dir / "err1.txt"), "zorbelmantiko: game saved as " + saved[0].string() + "\n");
+
+  GameProcess game;
+  ASSERT_TRUE(start_game(game, {"--resume"}, env, (dir / "err2.txt").string()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1800));
+  const RgbImage resumed = game.shot("resume_after_start");
+  // The board (its cursor square flashes) and the panel's fixed rows 14 to 20.
+  EXPECT_GT(shots_agree(before, resumed, 8, 18, 384, 384), 0.97);
+  EXPECT_GT(shots_agree(before, resumed, 8 * 51, 13 * 16, 8 * 28, 7 * 16), 0.97);
+  // The headless machine shows the same kept game alike.
+  const std::filesystem::path state = dir / "headless";
+  std::filesystem::create_directories(state);
+  std::filesystem::copy_file(kept, state / "last-game.pdn");
+  std::vector<pc::ScriptCommand> commands;
+  std::string error;
+  ASSERT_TRUE(pc::parse_script("idle\n", commands, error));
+  pc::HeadlessOptions options;
+  options.out_dir = dir.string();
+  options.state_dir = state.string();
+  options.resume = true;
+  reset_game_state();
+  pc::run_headless(pc::program_entry, commands, options, error);
+  const pc::Frame headless = pc::machine().frame(false);
+  EXPECT_GT(agreement(resumed, headless, 8, 18, 384, 384), 0.95);
+  // Where the game differs from a new one, the window shows the game.
+  const pc::Frame fresh = headless_picture("idle\nkey v\nidle\nkey Space\nidle\n");
+  EXPECT_GT(prefers(resumed, headless, fresh, 8, 18, 384, 384), 0.9);
+
+  // Undo takes the computer's last step back, in the window as in the file.
+  game.keys("u", 800);
+  EXPECT_LT(shots_agree(before, game.shot("resume_undone"), 8, 18, 384, 384), 0.99);
+  close_game(game);
+  EXPECT_NE(read_file(kept), kept_text);
+  EXPECT_EQ(read_file(dir / "err2.txt"), "");
+  std::filesystem::remove_all(dir);
+}
+
+// A kept file that does not read: moved aside, one line, the start page.
+TEST_F(GameWindow, AKeptFileThatDoesNotReadIsMovedAside) {
+  const std::filesystem::path dir = scratch("resume_bad");
+  const std::filesystem::path kept = dir / "zorbelmantiko" / "last-game.pdn";
+  std::filesystem::create_directories(kept.parent_path());
+  std::ofstream(kept, std::ios::binary) << "[GameType \"22\"]\n1. 9-13 *\n";
+  const std::filesystem::path pictures = dir / "pictures";
+  std::filesystem::create_directories(pictures);
+  GameProcess game;
+  ASSERT_TRUE(start_game(game, {"--resume"}, {{"XDG_STATE_HOME", dir.string()}, {"XDG_PICTURES_DIR", pictures}},
+                         (dir / "err.txt").string()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  game.keys("Print", 800);
+  close_game(game);
+  // The start page, byte for byte as the headless machine shows it.
+  const std::vector<std::filesystem::path> shots = files_in(pictures);
+  ASSERT_EQ(shots.size(), 1u);
+  ASSERT_TRUE(pc::write_png(headless_picture("idle\n"), (dir / "snap.png").string()));
+  EXPECT_EQ(read_file(shots[0]), read_file(dir / "snap.png"));
+  std::string said = read_file(dir / "err.txt");
+  said = said.substr(0, said.find("zorbelmantiko: screenshot saved"));
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find("moved to " + kept.string() + ".bad"), std::string::npos) << said;
+  EXPECT_EQ(read_file(kept.string() + ".bad"), "[GameType \"22\"]\n1. 9-13 *\n");
+  EXPECT_FALSE(std::filesystem::exists(kept));
+  std::filesystem::remove_all(dir);
+}
+
+// --load FILE --game N starts with game N of the file, as --resume does;
+// a file that cannot be read is named in one line, left where it is, and
+// the program starts as usual.
+TEST_F(GameWindow, LoadStartsWithTheGameOfAFile) {
+  const std::filesystem::path dir = scratch("load");
+  // The second game: the headless machine's, after a move and its answer.
+  const std::filesystem::path state = dir / "headless";
+  std::filesystem::create_directories(state);
+  std::vector<pc::ScriptCommand> commands;
+  std::string error;
+  ASSERT_TRUE(pc::parse_script("idle\nkey v\nidle\nkey Space\nidle\nkey -\nidle\nkey -\nidle\nkey -\nidle\nkey -\n"
+                               "idle\nkey 1\nidle\nkey Enter\nidle\nkey 7\nidle\nkey g\nidle\n",
+                               commands, error));
+  pc::HeadlessOptions options;
+  options.out_dir = dir.string();
+  options.state_dir = state.string();
+  reset_game_state();
+  pc::run_headless(pc::program_entry, commands, options, error);
+  const pc::Frame played = pc::machine().frame(false);
+  const std::string second = read_file(state / "last-game.pdn");
+  ASSERT_FALSE(second.empty());
+  const std::filesystem::path file = dir / "two games.pdn";
+  std::ofstream(file, std::ios::binary) << "[GameType \"22\"]\n[ZorbDisplay \"VGA\"]\n1. 22-18 *\n\n" << second;
+
+  GameProcess game;
+  ASSERT_TRUE(start_game(game, {"--load", file.string(), "--game", "2"}, {{"XDG_STATE_HOME", dir.string()}},
+                         (dir / "err.txt").string()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1800));
+  const RgbImage w = game.shot("load_game_2");
+  close_game(game);
+  EXPECT_GT(agreement(w, played, 8, 18, 384, 384), 0.95);
+  EXPECT_EQ(read_file(dir / "err.txt"), "");
+  EXPECT_EQ(read_file(dir / "zorbelmantiko" / "last-game.pdn"), second) << "kept as it was loaded";
+
+  GameProcess missing;
+  const std::string gone = (dir / "gone.pdn").string();
+  ASSERT_TRUE(start_game(missing, {"--load", gone}, {{"XDG_STATE_HOME", dir.string()}}, (dir / "err2.txt").string()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  close_game(missing);
+  EXPECT_EQ(read_file(dir / "err2.txt"),
+            "zorbelmantiko: cannot read " + gone + ": No such file or directory; starting as usual\n");
   std::filesystem::remove_all(dir);
 }
 

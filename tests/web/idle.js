@@ -1,0 +1,165 @@
+// Figures of the page at rest and under keys, in headless Chromium:
+//  - the CPU share of one core that all the browser's processes take together
+//    while the page waits on each screen (as tools/idle_cpu.sh measures the
+//    window), against about:blank;
+//  - key-down to changed canvas over 30 cursor keys on the board: median,
+//    90th percentile and maximum.
+//   node idle.js        (ZORB_WEB_DIR, IDLE_SECONDS override the defaults)
+"use strict";
+
+const fs = require("fs");
+const path = require("path");
+const puppeteer = require("puppeteer-core");
+const h = require("./harness");
+
+const ROOT = path.resolve(__dirname, "../..");
+const WEB_DIR = path.resolve(process.env.ZORB_WEB_DIR || path.join(ROOT, "build-web"));
+const SECONDS = Number(process.env.IDLE_SECONDS || 10);
+const HZ = 100;  // the kernel's clock ticks a second (getconf CLK_TCK)
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// utime + stime of `pid` and every process below it, in clock ticks.
+function treeTicks(pid) {
+  const children = new Map();
+  const ticks = new Map();
+  for (const name of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(name)) continue;
+    let stat;
+    try {
+      stat = fs.readFileSync(`/proc/${name}/stat`, "utf8");
+    } catch (e) {
+      continue;  // gone meanwhile
+    }
+    const f = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+    const ppid = Number(f[1]);
+    ticks.set(Number(name), Number(f[11]) + Number(f[12]));
+    if (!children.has(ppid)) children.set(ppid, []);
+    children.get(ppid).push(Number(name));
+  }
+  let sum = 0;
+  const todo = [pid];
+  while (todo.length) {
+    const p = todo.pop();
+    sum += ticks.get(p) || 0;
+    for (const c of children.get(p) || []) todo.push(c);
+  }
+  return sum;
+}
+
+// Each process's ticks by its kind (--type=renderer, gpu-process, utility
+// ...), for IDLE_PROCESSES=1.
+function kindTicks(pid) {
+  const out = {};
+  for (const name of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const cmd = fs.readFileSync(`/proc/${name}/cmdline`, "utf8");
+      if (treeTicks(pid) === 0 || !cmd.includes("zorb-chromium-")) continue;
+      const type = (/--type=([a-z-]+)/.exec(cmd) || [0, "browser"])[1] + ((/--utility-sub-type=([\w.]+)/.exec(cmd) || [0, ""])[1]);
+      const stat = fs.readFileSync(`/proc/${name}/stat`, "utf8");
+      const f = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      out[type] = (out[type] || 0) + Number(f[11]) + Number(f[12]);
+    } catch (e) {
+      // gone meanwhile
+    }
+  }
+  return out;
+}
+
+async function sample(pid, name) {
+  const before = treeTicks(pid);
+  const kinds = process.env.IDLE_PROCESSES ? kindTicks(pid) : null;
+  const t0 = Date.now();
+  await sleep(SECONDS * 1000);
+  const s = (Date.now() - t0) / 1000;
+  const share = ((treeTicks(pid) - before) * 100) / HZ / s;
+  console.log(`  ${name.padEnd(32)} ${share.toFixed(2)} % of one core`);
+  if (kinds)
+    for (const [k, v] of Object.entries(kindTicks(pid)))
+      if (v > (kinds[k] || 0)) console.log(`      ${k.padEnd(40)} ${(((v - (kinds[k] || 0)) * 100) / HZ / s).toFixed(2)} %`);
+}
+
+async function keys(page, list) {
+  for (const k of list) {
+    await page.keyboard.press(k);
+    await sleep(80);
+  }
+  await sleep(1500);
+}
+
+function percentile(sorted, p) {
+  return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
+}
+
+(async () => {
+  const { server, url } = await h.serve(WEB_DIR);
+  const { browser, close } = await h.launch(puppeteer);
+  try {
+    const pid = browser.process().pid;
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1024, height: 768 });
+    // Each drawing call on the page's canvas, timed.
+    await page.evaluateOnNewDocument(() => {
+      window.zorbDraws = [];
+      const P = CanvasRenderingContext2D.prototype;
+      for (const name of ["putImageData", "drawImage"]) {
+        const orig = P[name];
+        P[name] = function (...args) {
+          if (this.canvas.id === "canvas") window.zorbDraws.push(performance.now());
+          return orig.apply(this, args);
+        };
+      }
+    });
+    await page.goto("about:blank");
+    await sleep(3000);
+    console.log(`All browser processes, ${SECONDS} s a screen:`);
+    await sample(pid, "about:blank");
+    await page.goto(url, { waitUntil: "load" });
+    await page.waitForFunction(() => window.zorbTest && window.zorbTest.ready());
+    await sleep(2000);
+    await sample(pid, "start page");
+    await keys(page, ["v"]);
+    await sample(pid, "title screen");
+    await keys(page, ["Space"]);
+    await sample(pid, "board, waiting for a move");
+
+    // Key-down (the event's time stamp) to the first drawing on the canvas
+    // after it; the cursor keys move the board cursor, each a change.
+    const lat = [];
+    const cursor = ["6", "4"];
+    for (let i = 0; i < 30; ++i) {
+      // Just after a blink of the cursor, so that the next drawing within
+      // a blink's 220 ms is the key's.
+      await page.evaluate(async () => {
+        window.zorbKeyAt = null;
+        window.addEventListener("keydown", (e) => (window.zorbKeyAt = e.timeStamp), { once: true, capture: true });
+        const n = window.zorbDraws.length;
+        while (window.zorbDraws.length === n) await new Promise((r) => setTimeout(r, 2));
+        await new Promise((r) => setTimeout(r, 10));
+      });
+      await page.keyboard.press(cursor[i % 2]);
+      await sleep(120);
+      const ms = await page.evaluate(() => {
+        const d = window.zorbDraws.find((t) => t >= window.zorbKeyAt);
+        return d === undefined ? null : d - window.zorbKeyAt;
+      });
+      lat.push(ms === null ? Infinity : ms);
+    }
+    lat.sort((a, b) => a - b);
+    const f = (x) => x.toFixed(1);
+    console.log(`Key-down to changed canvas over 30 keys: median ${f(percentile(lat, 0.5))} ms, ` +
+      `p90 ${f(percentile(lat, 0.9))} ms, max ${f(lat[lat.length - 1])} ms`);
+
+    await keys(page, ["F10"]);
+    await sample(pid, "help page");
+    await keys(page, ["Space", "Space", "Space", "Escape"]);
+    await keys(page, ["Escape", "Space", "Space", "Space"]);
+    await sample(pid, "free-typing page");
+  } finally {
+    await close();
+    server.close();
+  }
+})().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
