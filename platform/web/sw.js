@@ -1,18 +1,30 @@
 // The page's worker: keeps the page and the program, so that a page once
-// opened plays with the network off. Each request goes to the network first
-// and refreshes the copy kept, so a new build is played as soon as it is
-// served; the copy answers only when the network does not.
+// opened plays with the network off. Each of their requests goes to the
+// network first and refreshes the copy kept, so a new build is played as
+// soon as it is served; the copy answers only when the network does not.
 "use strict";
 
 const KEPT = "zorbelmantiko";
 const FILES = ["./", "index.html", "zorbelmantiko.js", "manifest.webmanifest",
                "icons/icon-192.png", "icons/icon-512.png", "icons/icon-maskable-512.png"];
+const KEPT_URLS = new Set(FILES.map((f) => new URL(f, self.registration.scope).href));
+
+// "no-cache": the copies come from the server, not from the browser's cache.
+// Each file on its own: one the server lacks leaves the others kept.
+async function keepAll() {
+  const cache = await caches.open(KEPT);
+  await Promise.all(FILES.map(async (f) => {
+    try {
+      const response = await fetch(new Request(f, { cache: "no-cache" }));
+      if (response.ok) await cache.put(f, response);
+    } catch (e) {
+      // Kept at the next visit that reaches the server.
+    }
+  }));
+}
 
 self.addEventListener("install", (event) => {
-  // "no-cache": the copies come from the server, not from the browser's cache.
-  event.waitUntil(caches.open(KEPT)
-    .then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: "no-cache" }))))
-    .then(() => self.skipWaiting()));
+  event.waitUntil(keepAll().then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {
@@ -21,7 +33,9 @@ self.addEventListener("activate", (event) => {
 
 self.addEventListener("fetch", (event) => {
   const request = event.request;
-  if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
+  const url = new URL(request.url);
+  url.search = "";
+  if (request.method !== "GET" || !KEPT_URLS.has(url.href)) return;
   event.respondWith((async () => {
     const cache = await caches.open(KEPT);
     try {
