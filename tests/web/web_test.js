@@ -808,6 +808,9 @@ pageTest("the page installs, plays offline once opened over http, and takes a ne
         kinds.add(`${w} ${icon.purpose}`);
       }
       for (const k of ["192 any", "512 any", "512 maskable"]) assert.ok(kinds.has(k), `an icon of ${k}: ${[...kinds]}`);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+      assert.deepStrictEqual(installabilityErrors, [], "what keeps the browser from installing the page");
     });
 
     await t.test("with the network off a reload shows the start page and a game starts", () => step(page, "offline-reload", async () => {
