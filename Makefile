@@ -94,10 +94,14 @@ fuzz: deps-fuzz $(FUZZ_BUILD)/CMakeCache.txt
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 
 $(WEB_BUILD)/CMakeCache.txt:
-	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DZORB_ICONGEN=$(ICONGEN)
 
-web: deps-web $(WEB_BUILD)/CMakeCache.txt
-	$(if $(WERROR_FLAG),$(EMSCRIPTEN_ENV) cmake $(WEB_BUILD) $(WERROR_FLAG))
+# The page's icons are drawn by the build machine's zorb-icongen.
+ICONGEN = $(abspath $(BUILD))/tools/zorb-icongen
+
+web: deps-web $(BUILD)/CMakeCache.txt $(WEB_BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target zorb-icongen
+	$(EMSCRIPTEN_ENV) cmake $(WEB_BUILD) -DZORB_ICONGEN=$(ICONGEN) $(WERROR_FLAG)
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # Local play at http://127.0.0.1:$(WEB_PORT)/, gzip for browsers that take it

@@ -274,6 +274,42 @@ std::string icon_svg() {
   return svg + "</svg>\n";
 }
 
+// The page's icons for its web app manifest: the piece at 192 and 512
+// pixels, transparent around it, and a maskable one, opaque in the page's
+// colour, with the piece inside the middle 60 % that any mask leaves.
+constexpr int WEB_ICON_SIZES[] = {192, 512};
+constexpr int MASKABLE_SIZE = 512;
+constexpr uint32_t PAGE_COLOUR = 0xFF111111u;
+
+std::vector<uint32_t> maskable_pixels(int size) {
+  const int inner = size * 3 / 5;
+  const int at = (size - inner) / 2;
+  const std::vector<uint32_t> piece = icon_pixels(inner);
+  std::vector<uint32_t> icon(size_t(size) * size_t(size), PAGE_COLOUR);
+  for (int y = 0; y < inner; ++y)
+    for (int x = 0; x < inner; ++x) {
+      const uint32_t c = piece[size_t(y * inner + x)];
+      const uint32_t a = c >> 24;
+      uint32_t out = 0xFF000000u;
+      for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t over = c >> shift & 255, under = PAGE_COLOUR >> shift & 255;
+        out |= ((over * a + under * (255 - a) + 127) / 255) << shift;
+      }
+      icon[size_t((at + y) * size + at + x)] = out;
+    }
+  return icon;
+}
+
+bool write_web_icons(const std::string& folder) {
+  for (int size : WEB_ICON_SIZES) {
+    const std::vector<uint32_t> icon = icon_pixels(size);
+    if (!pc::write_argb_png(size, size, icon.data(), folder + "/icon-" + std::to_string(size) + ".png")) return false;
+  }
+  const std::vector<uint32_t> maskable = maskable_pixels(MASKABLE_SIZE);
+  return pc::write_argb_png(MASKABLE_SIZE, MASKABLE_SIZE, maskable.data(),
+                            folder + "/icon-maskable-" + std::to_string(MASKABLE_SIZE) + ".png");
+}
+
 // The window icon's pixels as a C++ source.
 bool write_window_icon(const std::string& path) {
   constexpr int SIZE = 64;  // WINDOW_ICON_SIZE of platform/sdl/window_icon.h
@@ -307,12 +343,23 @@ int main(int argc, char** argv) {
   auto* icon_option = app.add_option("--window-icon", window_icon,
                                      "Write instead the window icon's pixels as a C++ source FILE");
   folder_option->excludes(icon_option);
+  std::string web_folder;
+  auto* web_option = app.add_option("--web", web_folder,
+                                    "Write instead the page's icons: FOLDER/icon-192.png, icon-512.png and "
+                                    "icon-maskable-512.png")
+                         ->check(CLI::ExistingDirectory);
+  web_option->excludes(folder_option)->excludes(icon_option);
   app.require_option(1);
   const int parsed = cli::parse(app, argc, argv, stdout, stderr);
   if (parsed >= 0) return parsed;
   if (!window_icon.empty()) {
     if (write_window_icon(window_icon)) return 0;
     std::fprintf(stderr, "zorb-icongen: cannot write %s\n", window_icon.c_str());
+    return 1;
+  }
+  if (!web_folder.empty()) {
+    if (write_web_icons(web_folder)) return 0;
+    std::fprintf(stderr, "zorb-icongen: cannot write the page's icons in %s\n", web_folder.c_str());
     return 1;
   }
   for (int size : ICON_SIZES) {

@@ -23,7 +23,9 @@ function lastLine(text) {
   // The page's files as a server would send them, each compressed on its own.
   let raw = 0,
     gz = 0;
-  for (const f of ["index.html", "zorbelmantiko.js", "zorbelmantiko.wasm"]) {
+  // The manifest and the worker come with every visit over http; the icons
+  // only when the browser installs the page.
+  for (const f of ["index.html", "zorbelmantiko.js", "zorbelmantiko.wasm", "manifest.webmanifest", "sw.js"]) {
     if (!fs.existsSync(path.join(WEB_DIR, f))) continue;  // the .wasm may be inside the .js
     const data = fs.readFileSync(path.join(WEB_DIR, f));
     const z = zlib.gzipSync(data, { level: 9 }).length;

@@ -15,6 +15,8 @@ const TYPES = {
   ".js": "text/javascript",
   ".wasm": "application/wasm",
   ".css": "text/css",
+  ".png": "image/png",
+  ".webmanifest": "application/manifest+json",
 };
 
 // Whether an Accept-Encoding header takes gzip (and not with q=0).

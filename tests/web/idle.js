@@ -129,16 +129,17 @@ function percentile(sorted, p) {
     const cursor = ["6", "4"];
     for (let i = 0; i < 30; ++i) {
       // Just after a blink of the cursor, so that the next drawing within
-      // a blink's 220 ms is the key's.
-      await page.evaluate(async () => {
+      // a blink's 220 ms is the key's; IDLE_KEY_PHASE=any presses at any
+      // moment instead (a blink's drawing may then count for the key's).
+      await page.evaluate(async (sync) => {
         window.zorbKeyAt = null;
         window.addEventListener("keydown", (e) => (window.zorbKeyAt = e.timeStamp), { once: true, capture: true });
         const n = window.zorbDraws.length;
-        while (window.zorbDraws.length === n) await new Promise((r) => setTimeout(r, 2));
-        await new Promise((r) => setTimeout(r, 10));
-      });
+        while (sync && window.zorbDraws.length === n) await new Promise((r) => setTimeout(r, 2));
+        if (sync) await new Promise((r) => setTimeout(r, 10));
+      }, process.env.IDLE_KEY_PHASE !== "any");
       await page.keyboard.press(cursor[i % 2]);
-      await sleep(120);
+      await sleep(process.env.IDLE_KEY_PHASE === "any" ? 150 + ((i * 37) % 97) : 120);
       const ms = await page.evaluate(() => {
         const d = window.zorbDraws.find((t) => t >= window.zorbKeyAt);
         return d === undefined ? null : d - window.zorbKeyAt;

@@ -919,6 +919,97 @@ pageTest("the server sends gzip to a browser that takes it, and the page travels
   }
 });
 
+// ---- installed, offline ------------------------------------------------------------
+
+// The page's files in a folder of their own, so that a test can serve a new build.
+function copyPage(into) {
+  for (const f of ["index.html", "zorbelmantiko.js", "manifest.webmanifest", "sw.js"])
+    fs.copyFileSync(path.join(WEB_DIR, f), path.join(into, f));
+  fs.cpSync(path.join(WEB_DIR, "icons"), path.join(into, "icons"), { recursive: true });
+}
+
+pageTest("the page installs, plays offline once opened over http, and takes a new build", 300000, async (t) => {
+  const snaps = h.runHeadless(HEADLESS, "idle\nsnap start\nkey v\nidle\nsnap title\nkey Space\nidle\nsnap board\n");
+  const want = (name) => h.readPng(path.join(snaps, name + ".png"));
+  const dir = fs.mkdtempSync(path.join(require("os").tmpdir(), "zorb-offline-"));
+  copyPage(dir);
+  const { server, url } = await h.serve(dir);
+  let served = 0;
+  server.on("request", () => ++served);
+  const { browser, close } = await h.launch(puppeteer);
+  try {
+    const { page, errors } = await openGame(browser, url);
+    const cdp = await page.createCDPSession();
+
+    await t.test("the manifest parses and names icons that exist at their sizes", async () => {
+      const m = await cdp.send("Page.getAppManifest");
+      assert.deepStrictEqual(m.errors, [], "the browser's complaints about the manifest");
+      const manifest = JSON.parse(m.data);
+      assert.strictEqual(manifest.name, "Zorbelmantiko");
+      assert.strictEqual(manifest.short_name, "Zorbelmantiko");
+      assert.strictEqual(manifest.display, "standalone");
+      assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/i);
+      const kinds = new Set();
+      for (const icon of manifest.icons) {
+        const [w, hgt] = icon.sizes.split("x").map(Number);
+        const png = h.readPng(path.join(dir, icon.src));
+        assert.deepStrictEqual([png.width, png.height], [w, hgt], icon.src);
+        kinds.add(`${w} ${icon.purpose}`);
+      }
+      for (const k of ["192 any", "512 any", "512 maskable"]) assert.ok(kinds.has(k), `an icon of ${k}: ${[...kinds]}`);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+      assert.deepStrictEqual(installabilityErrors, [], "what keeps the browser from installing the page");
+    });
+
+    await t.test("with the network off a reload shows the start page and a game starts", () => step(page, "offline-reload", async () => {
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const worker = await browser.waitForTarget((w) => w.type() === "service_worker" && w.url().startsWith(url),
+                                                 { timeout: LOAD_MS });
+      const workerCdp = await worker.createCDPSession();
+      const offline = { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 };
+      for (const c of [cdp, workerCdp]) {
+        await c.send("Network.enable");
+        await c.send("Network.emulateNetworkConditions", offline);
+      }
+      const before = served;
+      await page.reload({ waitUntil: "load", timeout: LOAD_MS });
+      await page.waitForFunction(() => window.zorbTest && window.zorbTest.ready(), { timeout: LOAD_MS });
+      await waitIdle(page);
+      assert.strictEqual(served, before, "requests that reached the server while offline");
+      assertSame(await pageFrame(page), want("start"), "start page offline");
+      const shot = path.join(process.env.ZORB_WEB_SHOTS || require("os").tmpdir(), "zorb-offline-start.png");
+      await page.screenshot({ path: shot });
+      console.log(`# the page reloaded offline: ${shot}`);
+      await press(page, ["v"]);
+      await waitIdle(page);
+      await press(page, ["Space"]);
+      await waitIdle(page);
+      assertSameButCursor(await pageFrame(page), want("board"), "a game offline");
+      for (const c of [cdp, workerCdp])
+        await c.send("Network.emulateNetworkConditions", { ...offline, offline: false });
+    }));
+
+    await t.test("back online, a reload plays the build the server has now", async () => {
+      const html = path.join(dir, "index.html");
+      fs.writeFileSync(html, fs.readFileSync(html, "utf8").replace("<title>Zorbelmantiko</title>",
+                                                                    "<title>Zorbelmantiko new build</title>"));
+      await page.reload({ waitUntil: "load", timeout: LOAD_MS });
+      await page.waitForFunction(() => window.zorbTest && window.zorbTest.ready(), { timeout: LOAD_MS });
+      assert.strictEqual(await page.title(), "Zorbelmantiko new build");
+      await waitIdle(page);
+      assertSame(await pageFrame(page), want("start"), "start page of the new build");
+      assert.deepStrictEqual(errors, [], "errors in the page");
+    });
+    await page.close();
+  } finally {
+    await close();
+    server.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+    fs.rmSync(snaps, { recursive: true, force: true });
+  }
+});
+
 pageTest("the page plays from file:// in Chromium and Firefox, and says so in words where it cannot", 300000, async (t) => {
   const snaps = h.runHeadless(HEADLESS, "idle\nsnap start\nkey v\nidle\nsnap title\n");
   const want = (name) => h.readPng(path.join(snaps, name + ".png"));
