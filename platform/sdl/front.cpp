@@ -320,7 +320,7 @@ void show_machine(Window& w, Machine& m, Loop& loop, const FrontHooks& hooks) {
 // came, and shows the machine; until the window is closed or the program ends.
 void run_event_loop(Window& w, Machine& m, WindowGames& games, const ProgramThread& program,
                     const FrontHooks& hooks) {
-  Loop loop{games};
+  Loop loop{games, {}};
   loop.last_present = SDL_GetTicks() - MIN_PRESENT_GAP_MS;
   while (!loop.quit && !program.ended.load()) {
     SDL_Event e;
