@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -67,13 +66,19 @@ TEST(EnginePdn, SavedGamesReadBackAsPositions) {
     for (int game = 1; game <= 2; ++game) {
       ASSERT_TRUE(std::getline(lines, line));
       const std::string fen = last_fen_of_game(played.out, game);
-      std::string pattern = "game ";
-      pattern += std::to_string(game);
-      pattern += ": [0-9]+ moves, (1-0|0-1|\\*), (.*)";
-      const std::regex form(pattern);
-      std::smatch m;
-      ASSERT_TRUE(std::regex_match(line, m, form)) << line;
-      EXPECT_EQ(m[2].str(), fen) << line;
+      // "game N: M moves, RESULT, FEN"
+      const std::string head = "game " + std::to_string(game) + ": ";
+      ASSERT_EQ(line.rfind(head, 0), 0u) << line;
+      size_t at = head.size();
+      const size_t digits = line.find_first_not_of("0123456789", at);
+      ASSERT_TRUE(digits != at && digits != std::string::npos) << line;
+      ASSERT_EQ(line.compare(digits, 8, " moves, "), 0) << line;
+      at = digits + 8;
+      const size_t comma = line.find(", ", at);
+      ASSERT_NE(comma, std::string::npos) << line;
+      const std::string result = line.substr(at, comma - at);
+      EXPECT_TRUE(result == "1-0" || result == "0-1" || result == "*") << line;
+      EXPECT_EQ(line.substr(comma + 2), fen) << line;
       const std::string number = std::to_string(game);
       for (const char* command : {"moves", "search"}) {
         std::vector<const char*> by_fen = variant.flags;
