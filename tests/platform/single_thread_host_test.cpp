@@ -25,6 +25,18 @@ struct Ended {
   int status;
 };
 
+// A screen's wait for input: the tick count, the mouse, then the keyboard,
+// round after round until a key comes (or 200 rounds).
+bool read_key_as_a_screen_waits(uint8_t& ch) {
+  for (int i = 0; i < 200; ++i) {
+    int x = 0, y = 0;
+    pc::read_ticks();
+    pc::mouse_state(x, y);
+    if (pc::console_input(ch)) return true;
+  }
+  return false;
+}
+
 class SingleThreadHost : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -73,14 +85,7 @@ TEST_F(SingleThreadHost, WaitsHandTheHostItsTurnInsteadOfSleeping) {
 TEST_F(SingleThreadHost, AKeyThatEndsARestIsReadWithoutAnotherRest) {
   calls.key_in_rest = true;
   uint8_t ch = 0;
-  bool found = false;
-  for (int i = 0; i < 200 && !found; ++i) {
-    int x = 0, y = 0;
-    pc::read_ticks();
-    pc::mouse_state(x, y);
-    found = pc::console_input(ch);
-  }
-  ASSERT_TRUE(found);
+  ASSERT_TRUE(read_key_as_a_screen_waits(ch));
   EXPECT_EQ(ch, 'a');
   EXPECT_EQ(calls.rests, 1) << "rests after polls " << calls.polls_at_rest[0] << " and " << calls.polls_at_rest[1];
 }
@@ -94,14 +99,7 @@ TEST_F(SingleThreadHost, AKeyThatEndsARetraceRestIsReadWithoutAnotherRest) {
   ASSERT_GT(calls.rests, 1) << "the retrace wait rests on after the key";
   const int rests_before = calls.rests;
   uint8_t ch = 0;
-  bool found = false;
-  for (int i = 0; i < 200 && !found; ++i) {
-    int x = 0, y = 0;
-    pc::read_ticks();
-    pc::mouse_state(x, y);
-    found = pc::console_input(ch);
-  }
-  ASSERT_TRUE(found);
+  ASSERT_TRUE(read_key_as_a_screen_waits(ch));
   EXPECT_EQ(ch, 'a');
   EXPECT_EQ(calls.rests, rests_before);
 }
