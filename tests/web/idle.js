@@ -4,7 +4,10 @@
 //    window), against about:blank;
 //  - key-down to changed canvas over 30 cursor keys on the board: median,
 //    90th percentile and maximum.
-//   node idle.js        (ZORB_WEB_DIR, IDLE_SECONDS override the defaults)
+//   node idle.js        (ZORB_WEB_DIR, IDLE_SECONDS override the defaults;
+//   IDLE_SETTLE: seconds from a screen's keys to its sample, 1.5 as the
+//   window's tool waits; the browser is busier for some seconds after a
+//   screen first shows, which a longer wait leaves out)
 "use strict";
 
 const fs = require("fs");
@@ -15,6 +18,7 @@ const h = require("./harness");
 const ROOT = path.resolve(__dirname, "../..");
 const WEB_DIR = path.resolve(process.env.ZORB_WEB_DIR || path.join(ROOT, "build-web"));
 const SECONDS = Number(process.env.IDLE_SECONDS || 10);
+const SETTLE_MS = 1000 * Number(process.env.IDLE_SETTLE || 1.5);
 const HZ = 100;  // the kernel's clock ticks a second (getconf CLK_TCK)
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -97,7 +101,7 @@ async function keys(page, list) {
     await page.keyboard.press(k);
     await sleep(80);
   }
-  await sleep(1500);
+  await sleep(SETTLE_MS);
 }
 
 function percentile(sorted, p) {
@@ -131,7 +135,7 @@ function percentile(sorted, p) {
     await sample(pid, "about:blank");
     await page.goto(url, { waitUntil: "load" });
     await page.waitForFunction(() => window.zorbTest && window.zorbTest.ready());
-    await sleep(2000);
+    await sleep(Math.max(2000, SETTLE_MS));
     await sample(pid, "start page");
     await keys(page, ["v"]);
     await sample(pid, "title screen");
