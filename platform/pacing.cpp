@@ -18,6 +18,9 @@ constexpr uint32_t TIGHT_POLLS_BEFORE_REST = 16;
 // host, where input ends a rest at once, it may last up to the next tick.
 constexpr int64_t INPUT_REST_US = 2'000;
 constexpr int64_t HOST_INPUT_REST_US = 60'000;
+// A loop that polls only the keyboard and the mouse sees nothing new before
+// input, which ends a host's rest at once: the host may rest this long.
+constexpr int64_t HOST_INPUT_ONLY_REST_US = 1'000'000;
 // How far an input poll moves the script clock.
 constexpr int64_t SCRIPT_INPUT_STEP_US = 100;
 // How far a tick or status read moves it when the loop may see a change at
@@ -28,6 +31,8 @@ constexpr int64_t SCRIPT_MOMENT_US = 1;
 
 void Pacing::reset() {
   tight_polls_ = 0;
+  loop_reads_time_ = false;
+  input_unread_ = false;
   last_poll_real_ns_ = 0;
   script_tick_edge_us_ = script_status_edge_us_ = script_input_edge_us_ = 0;
   empty_key_polls_ = quiet_key_polls_ = 0;
@@ -55,10 +60,19 @@ void Pacing::pace(PollKind kind, bool activity) {
     advance_script_clock(kind, activity);
     return;
   }
+  // Input that ended a rest inside a retrace wait may still be unread: the
+  // first poll after that wait starts the count afresh, so that the loop that
+  // reads the input runs on instead of resting with a key in the queue.
+  if (input_unread_ && kind != PollKind::Retrace) {
+    input_unread_ = false;
+    last_poll_real_ns_ = 0;
+  }
   int64_t now = Clock::host_ns();
   bool tight = !activity && now - last_poll_real_ns_ < TIGHT_GAP_NS;
   last_poll_real_ns_ = now;
   tight_polls_ = tight ? tight_polls_ + 1 : 0;
+  const bool reads_time = kind == PollKind::Ticks || kind == PollKind::Retrace;
+  loop_reads_time_ = reads_time || (tight && loop_reads_time_);
   if (tight_polls_ >= TIGHT_POLLS_BEFORE_REST) rest(kind);
 }
 
@@ -100,6 +114,8 @@ void Pacing::rest(PollKind kind) {
   if (kind == PollKind::Retrace) {
     if (video_.retrace_change_to_see(now)) return;
     wake = video_.next_retrace_edge(now);
+  } else if (host_.rest && !loop_reads_time_) {
+    wake = now + HOST_INPUT_ONLY_REST_US;
   } else {
     wake = std::min(Clock::next_tick_edge(now), now + (host_.rest ? HOST_INPUT_REST_US : INPUT_REST_US));
   }
@@ -114,7 +130,10 @@ void Pacing::sleep_until_input(int64_t wake_us, bool for_retrace) {
     if (!input_.raised_unlocked()) host_.rest(double(wake_us - clock_.now_us()) / 1000.0, for_retrace);
     // Input ended the rest: the loop's next polls, which will read it, run
     // at once instead of counting as the same tight loop and resting again.
-    if (input_.raised_unlocked()) tight_polls_ = 0;
+    if (input_.raised_unlocked()) {
+      tight_polls_ = 0;
+      input_unread_ = true;
+    }
     input_.take_unlocked();
     return;
   }

@@ -67,6 +67,8 @@ class Pacing {
   const std::atomic<bool>& stop_;
   SingleThreadHost host_;
   uint32_t tight_polls_ = 0;
+  bool loop_reads_time_ = false;  // the tight loop reads the ticks or the retrace
+  bool input_unread_ = false;     // input ended a rest; no input poll since
   int64_t last_poll_real_ns_ = 0;
   // Script clock: the moment before which a loop of tick reads, or of status
   // reads, could see nothing new (0 when the next read must come at once).

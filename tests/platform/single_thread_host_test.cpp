@@ -25,6 +25,18 @@ struct Ended {
   int status;
 };
 
+// A screen's wait for input: the tick count, the mouse, then the keyboard,
+// round after round until a key comes (or 200 rounds).
+bool read_key_as_a_screen_waits(uint8_t& ch) {
+  for (int i = 0; i < 200; ++i) {
+    int x = 0, y = 0;
+    pc::read_ticks();
+    pc::mouse_state(x, y);
+    if (pc::console_input(ch)) return true;
+  }
+  return false;
+}
+
 class SingleThreadHost : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -73,16 +85,49 @@ TEST_F(SingleThreadHost, WaitsHandTheHostItsTurnInsteadOfSleeping) {
 TEST_F(SingleThreadHost, AKeyThatEndsARestIsReadWithoutAnotherRest) {
   calls.key_in_rest = true;
   uint8_t ch = 0;
-  bool found = false;
-  for (int i = 0; i < 200 && !found; ++i) {
-    int x = 0, y = 0;
-    pc::read_ticks();
-    pc::mouse_state(x, y);
-    found = pc::console_input(ch);
-  }
-  ASSERT_TRUE(found);
+  ASSERT_TRUE(read_key_as_a_screen_waits(ch));
   EXPECT_EQ(ch, 'a');
   EXPECT_EQ(calls.rests, 1) << "rests after polls " << calls.polls_at_rest[0] << " and " << calls.polls_at_rest[1];
+}
+
+// A key that ends a rest in another loop (the retrace wait after a key poll
+// that came too early) is still read at the input loop's next polls, not
+// after a rest to the next tick with the key in the queue.
+TEST_F(SingleThreadHost, AKeyThatEndsARetraceRestIsReadWithoutAnotherRest) {
+  calls.key_in_rest = true;
+  for (int i = 0; i < 200; ++i) pc::port_in(0x3DA);
+  ASSERT_GT(calls.rests, 1) << "the retrace wait rests on after the key";
+  const int rests_before = calls.rests;
+  uint8_t ch = 0;
+  ASSERT_TRUE(read_key_as_a_screen_waits(ch));
+  EXPECT_EQ(ch, 'a');
+  EXPECT_EQ(calls.rests, rests_before);
+}
+
+// A loop that looks at the tick count may see it change at the next tick; one
+// that polls only the keyboard and the mouse sees nothing new before input,
+// which ends the host's rest at once, so it rests far longer.
+TEST_F(SingleThreadHost, ALoopOverInputAloneRestsLongerThanATick) {
+  const double tick_ms = 1000.0 / pc::TICKS_PER_SECOND;
+  struct Case {
+    const char* loop;
+    bool reads_ticks;
+  };
+  for (const Case& c : {Case{"keyboard and mouse", false}, Case{"keyboard, mouse and ticks", true}}) {
+    calls = {};
+    uint8_t ch = 0;
+    for (int i = 0; i < 200; ++i) {
+      int x = 0, y = 0;
+      if (c.reads_ticks) pc::read_ticks();
+      pc::mouse_state(x, y);
+      pc::console_input(ch);
+    }
+    ASSERT_GT(calls.rests, 0) << c.loop;
+    if (c.reads_ticks)
+      EXPECT_LE(calls.longest_rest_ms, tick_ms + 1.0) << c.loop;
+    else
+      EXPECT_GT(calls.longest_rest_ms, 10 * tick_ms) << c.loop;
+  }
 }
 
 TEST_F(SingleThreadHost, TheHostEndsTheProgram) {

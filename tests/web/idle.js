@@ -4,7 +4,10 @@
 //    window), against about:blank;
 //  - key-down to changed canvas over 30 cursor keys on the board: median,
 //    90th percentile and maximum.
-//   node idle.js        (ZORB_WEB_DIR, IDLE_SECONDS override the defaults)
+//   node idle.js        (ZORB_WEB_DIR, IDLE_SECONDS override the defaults;
+//   IDLE_SETTLE: seconds from a screen's keys to its sample, 1.5 as the
+//   window's tool waits; the browser is busier for some seconds after a
+//   screen first shows, which a longer wait leaves out)
 "use strict";
 
 const fs = require("fs");
@@ -15,6 +18,7 @@ const h = require("./harness");
 const ROOT = path.resolve(__dirname, "../..");
 const WEB_DIR = path.resolve(process.env.ZORB_WEB_DIR || path.join(ROOT, "build-web"));
 const SECONDS = Number(process.env.IDLE_SECONDS || 10);
+const SETTLE_MS = 1000 * Number(process.env.IDLE_SETTLE || 1.5);
 const HZ = 100;  // the kernel's clock ticks a second (getconf CLK_TCK)
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -47,16 +51,29 @@ function treeTicks(pid) {
 }
 
 // Each process's ticks by its kind (--type=renderer, gpu-process, utility
-// ...), for IDLE_PROCESSES=1.
+// ...) among `pid` and the processes below it, for IDLE_PROCESSES=1.
 function kindTicks(pid) {
-  const out = {};
+  const parent = new Map();
   for (const name of fs.readdirSync("/proc")) {
     if (!/^\d+$/.test(name)) continue;
     try {
-      const cmd = fs.readFileSync(`/proc/${name}/cmdline`, "utf8");
-      if (treeTicks(pid) === 0 || !cmd.includes("zorb-chromium-")) continue;
-      const type = (/--type=([a-z-]+)/.exec(cmd) || [0, "browser"])[1] + ((/--utility-sub-type=([\w.]+)/.exec(cmd) || [0, ""])[1]);
       const stat = fs.readFileSync(`/proc/${name}/stat`, "utf8");
+      parent.set(Number(name), Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]));
+    } catch (e) {
+      // gone meanwhile
+    }
+  }
+  const inTree = (p) => {
+    for (let q = p; q > 1; q = parent.get(q)) if (q === pid) return true;
+    return false;
+  };
+  const out = {};
+  for (const p of parent.keys()) {
+    if (!inTree(p)) continue;
+    try {
+      const cmd = fs.readFileSync(`/proc/${p}/cmdline`, "utf8");
+      const type = (/--type=([a-z-]+)/.exec(cmd) || [0, "browser"])[1] + ((/--utility-sub-type=([\w.]+)/.exec(cmd) || [0, ""])[1]);
+      const stat = fs.readFileSync(`/proc/${p}/stat`, "utf8");
       const f = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
       out[type] = (out[type] || 0) + Number(f[11]) + Number(f[12]);
     } catch (e) {
@@ -84,7 +101,7 @@ async function keys(page, list) {
     await page.keyboard.press(k);
     await sleep(80);
   }
-  await sleep(1500);
+  await sleep(SETTLE_MS);
 }
 
 function percentile(sorted, p) {
@@ -98,14 +115,16 @@ function percentile(sorted, p) {
     const pid = browser.process().pid;
     const page = await browser.newPage();
     await page.setViewport({ width: 1024, height: 768 });
-    // Each drawing call on the page's canvas, timed.
+    // Each drawing call on the page's canvas, timed, with the change count
+    // of the picture it shows.
     await page.evaluateOnNewDocument(() => {
       window.zorbDraws = [];
       const P = CanvasRenderingContext2D.prototype;
       for (const name of ["putImageData", "drawImage"]) {
         const orig = P[name];
         P[name] = function (...args) {
-          if (this.canvas.id === "canvas") window.zorbDraws.push(performance.now());
+          if (this.canvas.id === "canvas")
+            window.zorbDraws.push({ t: performance.now(), gen: window.Module ? Module._web_video_generation() : 0 });
           return orig.apply(this, args);
         };
       }
@@ -116,7 +135,7 @@ function percentile(sorted, p) {
     await sample(pid, "about:blank");
     await page.goto(url, { waitUntil: "load" });
     await page.waitForFunction(() => window.zorbTest && window.zorbTest.ready());
-    await sleep(2000);
+    await sleep(Math.max(2000, SETTLE_MS));
     await sample(pid, "start page");
     await keys(page, ["v"]);
     await sample(pid, "title screen");
@@ -124,16 +143,28 @@ function percentile(sorted, p) {
     await sample(pid, "board, waiting for a move");
 
     // Key-down (the event's time stamp) to the first drawing on the canvas
-    // after it; the cursor keys move the board cursor, each a change.
+    // that shows the key's whole effect: the picture as the program left it
+    // when it was next seen waiting for input after reading the key. The
+    // program's turns are watched for that moment. The cursor keys move the
+    // board cursor, each a change.
+    await page.evaluate(() => {
+      window.zorbKey = null;
+      window.addEventListener("keydown", (e) => (window.zorbKey = { at: e.timeStamp, gen: null }), true);
+      for (const name of ["zorbRest", "zorbYield"]) {
+        const orig = Module[name];
+        Module[name] = function (...args) {
+          const k = window.zorbKey;
+          if (k && k.gen === null && Module._web_test_waiting()) k.gen = Module._web_video_generation();
+          return orig.apply(this, args);
+        };
+      }
+    });
     const lat = [];
     const cursor = ["6", "4"];
     for (let i = 0; i < 30; ++i) {
-      // Just after a blink of the cursor, so that the next drawing within
-      // a blink's 220 ms is the key's; IDLE_KEY_PHASE=any presses at any
-      // moment instead (a blink's drawing may then count for the key's).
+      // Just after a drawing (a blink of the cursor), or with
+      // IDLE_KEY_PHASE=any at any moment.
       await page.evaluate(async (sync) => {
-        window.zorbKeyAt = null;
-        window.addEventListener("keydown", (e) => (window.zorbKeyAt = e.timeStamp), { once: true, capture: true });
         const n = window.zorbDraws.length;
         while (sync && window.zorbDraws.length === n) await new Promise((r) => setTimeout(r, 2));
         if (sync) await new Promise((r) => setTimeout(r, 10));
@@ -141,8 +172,10 @@ function percentile(sorted, p) {
       await page.keyboard.press(cursor[i % 2]);
       await sleep(process.env.IDLE_KEY_PHASE === "any" ? 150 + ((i * 37) % 97) : 120);
       const ms = await page.evaluate(() => {
-        const d = window.zorbDraws.find((t) => t >= window.zorbKeyAt);
-        return d === undefined ? null : d - window.zorbKeyAt;
+        const k = window.zorbKey;
+        if (!k || k.gen === null) return null;
+        const d = window.zorbDraws.find((x) => x.t >= k.at && ((x.gen - k.gen) | 0) >= 0);
+        return d === undefined ? null : d.t - k.at;
       });
       lat.push(ms === null ? Infinity : ms);
     }

@@ -279,16 +279,7 @@ pageTest("the page against the headless machine", 900000, async (t) => {
       assertSameButCursor(await pageFrame(page), want("reply1"), "after the first moves");
     }));
 
-    await t.test("a move by two clicks, the first pressed and released in one task", () => step(page, "a-move-by-two-clicks-and-the-c", async () => {
-      // Were the first click lost, the second would pick its own square.
-      await clickInOneTask(page, 176, 186);
-      await sleep(400);
-      await waitIdle(page);
-      await click(page, 128, 138);
-      await sleep(2500);
-      await waitIdle(page);
-      assertSameButCursor(await pageFrame(page), want("reply2"), "after the capture");
-    }));
+    await moveByTwoPresses(t, page, want, TWO_PRESS_MOVES.clicks);
 
     await t.test("the speaker's tones reached the page's sound", () => step(page, "the-speaker-s-tones-reached-th", async () => {
       assert.ok((await page.evaluate(() => window.zorbTest.tones())) > 5, "tones played");
@@ -1169,6 +1160,26 @@ async function tap(page, x, y) {
   await page.touchscreen.tap(p.x, p.y);
 }
 
+// The white man's capture by two presses, one on the man and one on the
+// square it lands on, and the computer's answer: with the mouse (the first
+// click pressed and released in one task) and with a finger.
+const TWO_PRESS_MOVES = {
+  clicks: { name: "a move by two clicks, the first pressed and released in one task", shot: "a-move-by-two-clicks-and-the-c", first: clickInOneTask, second: click },
+  taps: { name: "a move by two taps, and the computer's answer", shot: "phone-reply2", first: tap, second: tap },
+};
+function moveByTwoPresses(t, page, want, how) {
+  return t.test(how.name, () => step(page, how.shot, async () => {
+    // Were the first press lost, the second would pick its own square.
+    await how.first(page, 176, 186);
+    await sleep(400);
+    await waitIdle(page);
+    await how.second(page, 128, 138);
+    await sleep(2500);
+    await waitIdle(page);
+    assertSameButCursor(await pageFrame(page), want("reply2"), "after the capture");
+  }));
+}
+
 // A tap on an on-screen key, which must lie wholly in the page's view.
 async function tapKey(page, selector) {
   const r = await page.evaluate((sel) => {
@@ -1343,15 +1354,7 @@ pageTest("a phone plays the whole game by taps and the on-screen keys", 900000, 
       assertSameButCursor(await pageFrame(page), want("back"), "the board again");
     }));
 
-    await t.test("a move by two taps, and the computer's answer", () => step(page, "phone-reply2", async () => {
-      await tap(page, 176, 186);
-      await sleep(400);
-      await waitIdle(page);
-      await tap(page, 128, 138);
-      await sleep(2500);
-      await waitIdle(page);
-      assertSameButCursor(await pageFrame(page), want("reply2"), "after the capture");
-    }));
+    await moveByTwoPresses(t, page, want, TWO_PRESS_MOVES.taps);
 
     await t.test("the Esc key leaves the game for the title screen", () => step(page, "phone-esc", async () => {
       await tapKey(page, key("Escape"));
