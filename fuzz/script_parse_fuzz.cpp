@@ -44,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (c.a != 1 && c.a != 2) std::abort();
         break;
       case pc::ScriptCommand::Snap:
+      case pc::ScriptCommand::Save:
         if (c.name.empty() || c.name.size() > 200 || c.name[0] == '.' || c.name.find('/') != std::string::npos)
           std::abort();
         break;
