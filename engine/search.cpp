@@ -90,7 +90,7 @@ struct NodeState {
 // due; the DEEP search below them runs through without one, so only the
 // shallow part of the tree ever waits for the host (a page's compiler then
 // leaves the deep part free of the machinery of waiting). A subtree below
-// ply 8 runs for well under a tenth of a second.
+// ply 8 is short enough for the page to keep its turns.
 constexpr int16_t SHALLOW_PLIES = 8;
 
 // The node passed as six words, which the calling convention keeps in
