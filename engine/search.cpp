@@ -86,12 +86,14 @@ struct NodeState {
   int16_t positional_score;
 };
 
-// Nodes down to this ply give a single-threaded host its turn when it is
-// due; the DEEP search below them runs through without one, so only the
-// shallow part of the tree ever waits for the host (a page's compiler then
-// leaves the deep part free of the machinery of waiting). A subtree below
-// ply 8 is short enough for the page to keep its turns.
-constexpr int16_t SHALLOW_PLIES = 8;
+// Nodes with more than this effort left before iq_level give a
+// single-threaded host its turn when it is due; the DEEP search below them
+// runs through without one, so only the shallow part of the tree ever waits
+// for the host (a page's compiler then leaves the deep part free of the
+// machinery of waiting). The effort left bounds a deep subtree's size at any
+// level, short enough for the page to keep its turns.
+constexpr int16_t SHALLOW_EFFORT = 40;
+inline bool deep_below(int16_t effort) { return engine_settings.iq_level - effort <= SHALLOW_EFFORT; }
 
 // The node passed as six words, which the calling convention keeps in
 // registers.
@@ -245,7 +247,7 @@ template <bool DEEP>
     position.side_to_move = child.side;
     m.ply = q;
     if (q > MAX_PLY) engine_fatal_stop("Ply overflow!");
-    const int16_t score = DEEP || q > SHALLOW_PLIES ? enter_node<true>(child, alpha, beta, pending)
+    const int16_t score = DEEP || deep_below(child.effort) ? enter_node<true>(child, alpha, beta, pending)
                                                     : enter_node<false>(child, alpha, beta, pending);
     m.ply = p;
     position.side_to_move = side;
@@ -380,10 +382,7 @@ void search_node() {
   const int16_t p = moves.ply;
   const NodeState n{p, position.side_to_move, st.effort, positional_score};
   const bool pending = record.capture_pending != 0;
-  if (p > SHALLOW_PLIES)
-    enter_node<true>(n, st.alpha, st.beta, pending);
-  else
-    enter_node<false>(n, st.alpha, st.beta, pending);
+  enter_node<false>(n, st.alpha, st.beta, pending);
   st.positional_score = positional_score;
 }
 
@@ -396,10 +395,7 @@ void search_moves() {
   const bool extend_first = st.first_move_extension != 0;
   const int16_t count = st.frame[p].move_count;
   if (count > 0) st.first_move_extension = 0;
-  if (p > SHALLOW_PLIES)
-    try_moves<true>(n, count, capture_found, st.alpha, st.beta, extend_first);
-  else
-    try_moves<false>(n, count, capture_found, st.alpha, st.beta, extend_first);
+  try_moves<false>(n, count, capture_found, st.alpha, st.beta, extend_first);
   if (count <= 0) return;
   // The node's own values stand again, as after each of its moves.
   st.effort = n.effort;
