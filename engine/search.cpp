@@ -247,8 +247,10 @@ template <bool DEEP>
     position.side_to_move = child.side;
     m.ply = q;
     if (q > MAX_PLY) engine_fatal_stop("Ply overflow!");
-    const int16_t score = DEEP || deep_below(child.effort) ? enter_node<true>(child, alpha, beta, pending)
-                                                    : enter_node<false>(child, alpha, beta, pending);
+    // Only a build whose host shares the thread has a deep search of its own.
+    const bool deep = pc::SHARES_HOST_THREAD && (DEEP || deep_below(child.effort));
+    const int16_t score =
+        deep ? enter_node<true>(child, alpha, beta, pending) : enter_node<false>(child, alpha, beta, pending);
     m.ply = p;
     position.side_to_move = side;
     take_back_step(made);

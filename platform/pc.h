@@ -87,6 +87,14 @@ uint32_t read_ticks();
 uint32_t read_ticks_in_turn();
 // Gives a single-threaded host its turn when it is due; elsewhere nothing.
 void host_turn();
+// Whether this build's program shares its thread with the host (a browser
+// page): what only such a host needs can leave the other builds' code as it
+// was.
+#ifdef __EMSCRIPTEN__
+inline constexpr bool SHARES_HOST_THREAD = true;
+#else
+inline constexpr bool SHARES_HOST_THREAD = false;
+#endif
 
 // ---- keyboard: direct console input without waiting or echo ---------------
 
