@@ -94,7 +94,7 @@ void check_clock_in_tree() {
   const TimeControl& tc = time_control;
   st.next_clock_check = st.positions_evaluated + CLOCK_CHECK_INTERVAL;
   if (!st.clock_armed || tc.time_budget == 0) return;
-  const Ticks elapsed = read_clock() - tc.search_start;
+  const Ticks elapsed = read_clock_in_turn() - tc.search_start;
   // After a root move the limit reaches 43 ticks per second of time_unit at
   // most; a root move that runs past that and the budget is cut short.
   if (elapsed > tc.time_budget && elapsed > 43 * tc.time_unit && st.abort_state != ABORT_BY_USER)

@@ -25,6 +25,9 @@ extern TimeControl time_control;
 
 // The timer's tick count, as the time control reads it.
 Ticks read_clock();
+// The same inside the tree, where a single-threaded host gets its turn only
+// at the shallow nodes.
+Ticks read_clock_in_turn();
 // Sets time_unit and time_budget for the coming computer move.
 void compute_time_budget();
 // Runs the root's move loop with a growing iq_level.

@@ -9,6 +9,7 @@
 #include "engine/path_table.h"
 #include "engine/scoped_setting.h"
 #include "engine/search_state.h"
+#include "platform/pc.h"
 
 // Along the path the window, the effort and the positional score of a node
 // travel as arguments; the globals hold what the move generator, the capture
@@ -85,13 +86,25 @@ struct NodeState {
   int16_t positional_score;
 };
 
+// Nodes with more than this effort left before iq_level give a
+// single-threaded host its turn when it is due; the DEEP search below them
+// runs through without one, so only the shallow part of the tree ever waits
+// for the host (a page's compiler then leaves the deep part free of the
+// machinery of waiting). The effort left bounds a deep subtree's size at any
+// level, short enough for the page to keep its turns.
+constexpr int16_t SHALLOW_EFFORT = 40;
+inline bool deep_below(int16_t effort) { return engine_settings.iq_level - effort <= SHALLOW_EFFORT; }
+
 // The node passed as six words, which the calling convention keeps in
 // registers.
+template <bool DEEP>
 int16_t node_after_listing(int16_t p, Side side, int16_t effort, int16_t positional_score, int16_t alpha,
                            int16_t beta);
+template <bool DEEP>
 inline int16_t node_after_listing(NodeState n, int16_t alpha, int16_t beta) {
-  return node_after_listing(n.p, n.side, n.effort, n.positional_score, alpha, beta);
+  return node_after_listing<DEEP>(n.p, n.side, n.effort, n.positional_score, alpha, beta);
 }
+template <bool DEEP>
 int16_t try_moves(NodeState n, int16_t count, int16_t capture_found, int16_t alpha, int16_t beta,
                   bool extend_first);
 
@@ -115,10 +128,16 @@ int16_t try_moves(NodeState n, int16_t count, int16_t capture_found, int16_t alp
 // A node from its entry: the clock, the best line's row, its list; a quiet
 // leaf is scored here. With `pending` the piece that just jumped must jump
 // on, and its jumps are listed already. moves.ply is n.p.
+template <bool DEEP>
 [[gnu::always_inline]] inline int16_t enter_node(NodeState n, int16_t alpha, int16_t beta, bool pending) {
   SearchState& st = search;
   const EngineSettings& es = engine_settings;
   const int16_t p = n.p;
+  // Unsigned: a count restarted at 0 offers the turn at once.
+  if (!DEEP && st.positions_evaluated - st.host_turn_offered >= HOST_TURN_INTERVAL) {
+    st.host_turn_offered = st.positions_evaluated;
+    pc::host_turn();
+  }
   if (st.clock_armed && st.positions_evaluated >= st.next_clock_check) {
     check_clock_in_tree();
     if (st.abort_state) return 0;
@@ -126,10 +145,10 @@ int16_t try_moves(NodeState n, int16_t count, int16_t capture_found, int16_t alp
   if (p <= es.best_line_depth) st.best_line[p][p] = 0;
   if (pending) {
     moves.capture_found = 1;
-    return node_after_listing(n, alpha, beta);
+    return node_after_listing<DEEP>(n, alpha, beta);
   }
   const bool leaf_unless_capture = n.effort > es.iq_level && p > 1;
-  if (list_node_moves(leaf_unless_capture) || !leaf_unless_capture) return node_after_listing(n, alpha, beta);
+  if (list_node_moves(leaf_unless_capture) || !leaf_unless_capture) return node_after_listing<DEEP>(n, alpha, beta);
   if (king_race_decided(p)) return st.eval_score;
   return evaluate();
 }
@@ -161,6 +180,7 @@ enum class Orders { TIED, ONE_RAISED, ANY };
 // window as it stands; returns the node's score (search.eval_score too),
 // or 0 with abort_state set. Leaves the board, the counts, the side to
 // move, the ply and the list starts and count as it found them.
+template <bool DEEP>
 [[gnu::always_inline]] inline int16_t moves_loop(NodeState n, int16_t count, int16_t capture_found, int16_t alpha,
                                                  int16_t beta, bool extend_first, Orders orders) {
   SearchState& st = search;
@@ -208,7 +228,7 @@ enum class Orders { TIED, ONE_RAISED, ANY };
       child.effort = int16_t(child.effort - 1);
       extend_first = false;
     }
-    if (p == 1) {
+    if (!DEEP && p == 1) {
       if (es.varied_play == 1) child.positional_score = int16_t(child.positional_score + (next_random() & 1));
       const int16_t sla = es.short_look_ahead;
       if (es.deep_scan && sla != 0 && sla < es.iq_level && !st.shallow_mode)
@@ -227,7 +247,10 @@ enum class Orders { TIED, ONE_RAISED, ANY };
     position.side_to_move = child.side;
     m.ply = q;
     if (q > MAX_PLY) engine_fatal_stop("Ply overflow!");
-    const int16_t score = enter_node(child, alpha, beta, pending);
+    // Only a build whose host shares the thread has a deep search of its own.
+    const bool deep = pc::SHARES_HOST_THREAD && (DEEP || deep_below(child.effort));
+    const int16_t score =
+        deep ? enter_node<true>(child, alpha, beta, pending) : enter_node<false>(child, alpha, beta, pending);
     m.ply = p;
     position.side_to_move = side;
     take_back_step(made);
@@ -254,17 +277,19 @@ enum class Orders { TIED, ONE_RAISED, ANY };
       if (p > st.cut_floor && (white_to_move ? score >= beta : score <= alpha)) return score;
     }
     // The report after a root move reads the root's list.
-    if (p == 1) children.with_parent([i] { after_root_move(i); });
+    if (!DEEP && p == 1) children.with_parent([i] { after_root_move(i); });
   }
   return leave(best_score);
 }
 
 // The loop on its own, for the short look-ahead and for search_moves.
+template <bool DEEP>
 int16_t try_moves(NodeState n, int16_t count, int16_t capture_found, int16_t alpha, int16_t beta,
                   bool extend_first) {
-  return moves_loop(n, count, capture_found, alpha, beta, extend_first, Orders::ANY);
+  return moves_loop<DEEP>(n, count, capture_found, alpha, beta, extend_first, Orders::ANY);
 }
 
+template <bool DEEP>
 int16_t short_look_ahead(NodeState n, int16_t count, int16_t capture_found, int16_t alpha, int16_t beta) {
   SearchState& st = search;
   EngineSettings& es = engine_settings;
@@ -275,17 +300,18 @@ int16_t short_look_ahead(NodeState n, int16_t count, int16_t capture_found, int1
     // The shallow pass looks half as far.
     const ScopedSetting half_depth(es.iq_level, int16_t(es.iq_level >> 1));
     // Leaves every move's shallow score in its move_order.
-    try_moves(n, count, capture_found, -OPEN_WINDOW, OPEN_WINDOW, false);
+    try_moves<DEEP>(n, count, capture_found, -OPEN_WINDOW, OPEN_WINDOW, false);
   }
   if (st.abort_state) return 0;
   st.shallow_mode = 0;
   st.cut_floor = 1;
-  return try_moves(n, count, capture_found, alpha, beta, true);
+  return try_moves<DEEP>(n, count, capture_found, alpha, beta, true);
 }
 
 void save_node_frame(int16_t p) { search.frame[p].move_count = moves.move_count; }
 
 // The node once its list stands: moves.move_count, moves.capture_found.
+template <bool DEEP>
 [[gnu::hot]] int16_t node_after_listing(const int16_t p, const Side side, int16_t effort, int16_t positional_score,
                                         int16_t alpha, int16_t beta) {
   SearchState& st = search;
@@ -328,7 +354,7 @@ void save_node_frame(int16_t p) { search.frame[p].move_count = moves.move_count;
   if (beyond_ply_limit(p)) return leaf_by_depth_guard();
   save_node_frame(p);
 
-  if (p == 1) {
+  if (!DEEP && p == 1) {
     st.cut_floor = 1;
     if (time_control.time_budget != 0 && m.move_count > 1) {
       // The deepening loop calls search_moves, which takes the node from
@@ -340,9 +366,9 @@ void save_node_frame(int16_t p) { search.frame[p].move_count = moves.move_count;
   }
   const int16_t sla = es.short_look_ahead;
   if (sla != 0 && sla + n.effort < es.iq_level && !st.shallow_mode && m.move_count > 1)
-    return short_look_ahead(n, m.move_count, capture_found, alpha, beta);
+    return short_look_ahead<DEEP>(n, m.move_count, capture_found, alpha, beta);
   st.first_move_extension = 0;
-  return moves_loop(n, m.move_count, capture_found, alpha, beta, false, orders);
+  return moves_loop<DEEP>(n, m.move_count, capture_found, alpha, beta, false, orders);
 }
 
 } // namespace
@@ -355,8 +381,10 @@ int16_t node_effort(int16_t count) {
 void search_node() {
   SearchState& st = search;
   const int16_t positional_score = st.positional_score;
-  enter_node(NodeState{moves.ply, position.side_to_move, st.effort, positional_score}, st.alpha, st.beta,
-             record.capture_pending != 0);
+  const int16_t p = moves.ply;
+  const NodeState n{p, position.side_to_move, st.effort, positional_score};
+  const bool pending = record.capture_pending != 0;
+  enter_node<false>(n, st.alpha, st.beta, pending);
   st.positional_score = positional_score;
 }
 
@@ -369,7 +397,7 @@ void search_moves() {
   const bool extend_first = st.first_move_extension != 0;
   const int16_t count = st.frame[p].move_count;
   if (count > 0) st.first_move_extension = 0;
-  try_moves(n, count, capture_found, st.alpha, st.beta, extend_first);
+  try_moves<false>(n, count, capture_found, st.alpha, st.beta, extend_first);
   if (count <= 0) return;
   // The node's own values stand again, as after each of its moves.
   st.effort = n.effort;

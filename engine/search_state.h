@@ -22,6 +22,7 @@ inline constexpr int16_t OPEN_WINDOW = 32767;
 inline constexpr int BEST_LINE_SIZE = 16;       // rows and columns of best_line
 inline constexpr int16_t IQ_CEILING = 20000;    // see iterative_deepening
 inline constexpr uint32_t CLOCK_CHECK_INTERVAL = 4096;
+inline constexpr uint32_t HOST_TURN_INTERVAL = 512;
 
 // What the rest of the engine reads of a ply: the length of the node's list
 // as the search began its moves, and the move under way. The rest of what
@@ -55,6 +56,8 @@ struct SearchState {
   // move to fall back on; the clock is read every CLOCK_CHECK_INTERVAL nodes.
   int16_t clock_armed = 0;
   uint32_t next_clock_check = 0;
+  // A single-threaded host's turn is offered every HOST_TURN_INTERVAL nodes.
+  uint32_t host_turn_offered = 0;
   const char* fatal_message = nullptr;  // the last fatal stop's text, for tools
   PlyFrame frame[MAX_PLY + 2] = {};
   int16_t best_score[KILLER_PLIES + 1] = {};

@@ -6,6 +6,7 @@
 TimeControl time_control;
 
 Ticks read_clock() { return Ticks(pc::read_ticks()); }
+Ticks read_clock_in_turn() { return Ticks(pc::read_ticks_in_turn()); }
 
 void compute_time_budget() {
   TimeControl& tc = time_control;

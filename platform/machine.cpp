@@ -112,6 +112,15 @@ uint32_t Machine::api_read_ticks() {
   return uint32_t(now_ticks());
 }
 
+// A host that shares the program's thread sets no poll hook: the read skips
+// the poll and its pacing, and the host's turn comes with the next poll or
+// pc::host_turn.
+uint32_t Machine::api_read_ticks_in_turn() {
+  if (!host_.yield_if_due) return api_read_ticks();
+  check_stop();
+  return uint32_t(now_ticks());
+}
+
 // ---- keyboard -------------------------------------------------------------------
 
 void Machine::push_key(uint8_t ch, uint8_t scan) {
@@ -203,6 +212,12 @@ void Machine::request_stop() {
 void Machine::end_program(int status) {
   if (host_.end_program) host_.end_program(status);
   throw ProgramExit{status};
+}
+
+void Machine::end_on_fresh_stack(void (*finish)()) {
+  if (host_.run_on_fresh_stack) host_.run_on_fresh_stack(finish);
+  finish();
+  end_program(0);
 }
 
 int run_program(int (*entry)()) {

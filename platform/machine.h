@@ -72,6 +72,9 @@ class Machine {
   // Ends the program with a status (pc::exit_program): the host ends it, or
   // ProgramExit is thrown to run_program.
   [[noreturn]] void end_program(int status);
+  // Calls `finish`, which ends the program, on a fresh stack where the host
+  // offers one, else in place (pc::end_on_fresh_stack).
+  [[noreturn]] void end_on_fresh_stack(void (*finish)());
 
   // ---- clock ----
   int64_t now_us() { return clock_.now_us(); }        // microseconds since reset
@@ -153,6 +156,8 @@ class Machine {
   void api_port_out(uint16_t port, uint8_t value);
   uint8_t api_port_in(uint16_t port);
   uint32_t api_read_ticks();
+  uint32_t api_read_ticks_in_turn();
+  void api_host_turn() { pacing_.before_poll(); }
   bool api_console_input(uint8_t& ch);
   int api_mouse_reset();
   void api_mouse_show();

@@ -27,6 +27,9 @@ struct SingleThreadHost {
   void (*rest)(double ms, bool to_the_moment) = nullptr;
   // Ends the program and never returns: the host has no process to end.
   void (*end_program)(int status) = nullptr;
+  // Drops the program's call stack and then calls `finish` (which ends the
+  // program) on a fresh one: finish's waits suspend none of the frames below.
+  void (*run_on_fresh_stack)(void (*finish)()) = nullptr;
 };
 
 class Pacing {

@@ -21,6 +21,8 @@ uint8_t peek(uint16_t segment, uint16_t offset) { return machine().api_peek(segm
 void port_out(uint16_t port, uint8_t value) { machine().api_port_out(port, value); }
 uint8_t port_in(uint16_t port) { return machine().api_port_in(port); }
 uint32_t read_ticks() { return machine().api_read_ticks(); }
+uint32_t read_ticks_in_turn() { return machine().api_read_ticks_in_turn(); }
+void host_turn() { machine().api_host_turn(); }
 bool console_input(uint8_t& ch) { return machine().api_console_input(ch); }
 int mouse_reset() { return machine().api_mouse_reset(); }
 void mouse_show() { machine().api_mouse_show(); }
@@ -37,5 +39,6 @@ bool game_to_resume(const char*& text, size_t& size, int& number) {
 void resume_refused(const char* why) { machine().api_resume_refused(why); }
 void resume_taken() { machine().api_resume_taken(); }
 void exit_program(int status) { machine().end_program(status); }
+void end_on_fresh_stack(void (*finish)()) { machine().end_on_fresh_stack(finish); }
 
 } // namespace pc

@@ -82,6 +82,19 @@ static_assert(ticks_to_seconds(182) == 10 && ticks_to_seconds(181) == 9 && secon
 
 // The BIOS tick count. It starts at 0 with the program and never restarts.
 uint32_t read_ticks();
+// The same count read in a loop that must not give a single-threaded host
+// its turn (there it skips the poll); elsewhere read_ticks itself.
+uint32_t read_ticks_in_turn();
+// Gives a single-threaded host its turn when it is due; elsewhere nothing.
+void host_turn();
+// Whether this build's program shares its thread with the host (a browser
+// page): what only such a host needs can leave the other builds' code as it
+// was.
+#ifdef __EMSCRIPTEN__
+inline constexpr bool SHARES_HOST_THREAD = true;
+#else
+inline constexpr bool SHARES_HOST_THREAD = false;
+#endif
 
 // ---- keyboard: direct console input without waiting or echo ---------------
 
@@ -129,5 +142,10 @@ void resume_taken();
 
 // Ends the program with a status. Does not return.
 [[noreturn]] void exit_program(int status);
+// Runs `finish`, which ends the program (a fatal stop's last words and wait),
+// where a single-threaded host's waits cannot reach the caller's frames: on
+// a fresh stack there, in place elsewhere. Whatever the caller was doing is
+// dropped.
+[[noreturn]] void end_on_fresh_stack(void (*finish)());
 
 } // namespace pc

@@ -8,7 +8,8 @@
 #include "tools/bench_cmd.h"
 
 int main() {
-  pc::machine().set_single_thread_host({pc::web::yield_if_due, pc::web::rest, pc::web::end_program});
+  pc::machine().set_single_thread_host(
+      {pc::web::yield_if_due, pc::web::rest, pc::web::end_program, pc::web::run_on_fresh_stack});
   const int status = run_bench(SearchOptions{}, stdout, stderr);
   std::fflush(stdout);
   pc::web::end_program(status);

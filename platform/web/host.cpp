@@ -7,6 +7,18 @@
 // (Asyncify) and resumes it when the promise settles.
 EM_ASYNC_JS(void, zorb_rest, (double ms, int to_the_moment), { await Module.zorbRest(ms, to_the_moment); });
 EM_ASYNC_JS(void, zorb_yield, (), { await Module.zorbYield(); });
+// Throws the stack away (emscripten's own "unwind", which the runtime takes
+// for a program that goes on from the event loop) and has the page call
+// web_finish next.
+EM_JS(void, zorb_drop_stack, (), {
+  if (!Module.zorbDropping) {
+    Module.zorbDropping = true;
+    // Thrown inside a resumed wait, "unwind" reaches the page as a rejection.
+    addEventListener("unhandledrejection", (e) => { if (e.reason === "unwind") e.preventDefault(); });
+  }
+  setTimeout(() => Module["_web_finish"](), 0);
+  throw "unwind";
+});
 EM_ASYNC_JS(void, zorb_halt, (int status), {
   Module.zorbEnded(status);
   await new Promise(() => {});
@@ -20,6 +32,7 @@ constexpr double TURN_MS = 8.0;
 
 struct Turns {
   double last_turn_ms = 0;
+  void (*finish)() = nullptr;  // what runs on the fresh stack
 };
 Turns turns;
 } // namespace
@@ -40,4 +53,12 @@ void end_program(int status) {
   for (;;) zorb_halt(status);
 }
 
+void run_on_fresh_stack(void (*finish)()) {
+  turns.finish = finish;
+  for (;;) zorb_drop_stack();
+}
+
 } // namespace pc::web
+
+// The page's call after zorb_drop_stack.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_finish() { pc::web::turns.finish(); }

@@ -22,4 +22,8 @@ void rest(double ms, bool to_the_moment);
 // stays as the program left it.
 [[noreturn]] void end_program(int status);
 
+// Drops the program's whole call stack (no wait is pending in it) and calls
+// `finish` from the page's next task, on a fresh stack that may wait.
+[[noreturn]] void run_on_fresh_stack(void (*finish)());
+
 } // namespace pc::web

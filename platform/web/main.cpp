@@ -222,7 +222,8 @@ EMSCRIPTEN_KEEPALIVE int web_test_sounding_chunks() { return int(face.sounding_c
 }  // extern "C"
 
 int main() {
-  pc::machine().set_single_thread_host({pc::web::yield_if_due, pc::web::rest, pc::web::end_program});
+  pc::machine().set_single_thread_host(
+      {pc::web::yield_if_due, pc::web::rest, pc::web::end_program, pc::web::run_on_fresh_stack});
   pc::MachineConfig config;
   config.clock = pc::ClockKind::Real;
   keep_games(config);

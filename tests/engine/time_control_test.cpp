@@ -186,6 +186,38 @@ TEST_F(TimeControlTest, HardLimitHoldsInsideALongRootMove) {
   }
 }
 
+// A host that shares the program's thread (a browser page) gets turns inside
+// the tree, where it can resume the search, and the search goes as without it.
+TEST_F(TimeControlTest, ASingleThreadedHostGetsTurnsInTheTreeAndChangesNothing) {
+  struct Run { std::string move; uint32_t positions; };
+  auto run = [&] {
+    start_variant(10, 10, 1, 20);
+    search = SearchState{};
+    reset_random();
+    engine_settings.test_search = 130;
+    // Time enough that the clock, read in the tree without the host's
+    // polls, stops neither run.
+    timed_search(600);
+    engine_settings.test_search = 0;
+    return Run{best_move(), search.positions_evaluated};
+  };
+  const Run alone = run();
+  static int turns_in_tree = 0;
+  turns_in_tree = 0;
+  pc::SingleThreadHost host;
+  host.yield_if_due = [] {
+    if (moves.ply > 1) ++turns_in_tree;
+  };
+  host.rest = [](double, bool) {};
+  pc::machine().set_single_thread_host(host);
+  const Run hosted = run();
+  pc::machine().set_single_thread_host({});
+  EXPECT_GT(alone.positions, 50 * HOST_TURN_INTERVAL);
+  EXPECT_GT(turns_in_tree, 0);
+  EXPECT_EQ(hosted.move, alone.move);
+  EXPECT_EQ(hosted.positions, alone.positions);
+}
+
 TEST_F(TimeControlTest, ClockInsideTheTreeStopsOnlyPastTheWidestLimit) {
   struct Case { Ticks budget; int32_t unit; int16_t armed; int passed; int16_t abort; };
   const Case cases[] = {

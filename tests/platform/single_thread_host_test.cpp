@@ -24,6 +24,9 @@ HostCalls calls;
 struct Ended {
   int status;
 };
+struct Dropped {};  // the host threw the program's stack away
+void (*dropped_finish)() = nullptr;
+int finishes = 0;
 
 // A screen's wait for input: the tick count, the mouse, then the keyboard,
 // round after round until a key comes (or 200 rounds).
@@ -51,6 +54,12 @@ class SingleThreadHost : public ::testing::Test {
       calls.longest_rest_ms = std::max(calls.longest_rest_ms, ms);
     };
     host.end_program = [](int status) { throw Ended{status}; };
+    host.run_on_fresh_stack = [](void (*finish)()) {
+      dropped_finish = finish;
+      throw Dropped{};
+    };
+    dropped_finish = nullptr;
+    finishes = 0;
     machine().set_single_thread_host(host);
     pc::MachineConfig cfg;
     cfg.clock = pc::ClockKind::Real;
@@ -130,6 +139,35 @@ TEST_F(SingleThreadHost, ALoopOverInputAloneRestsLongerThanATick) {
   }
 }
 
+// The search's clock read deep in the tree offers no turn (the host could not
+// resume the frames below) and rests never; the tick count is the same.
+TEST_F(SingleThreadHost, ATickReadInTurnNeitherYieldsNorRests) {
+  for (int i = 0; i < 200; ++i) pc::read_ticks_in_turn();
+  EXPECT_EQ(calls.yields, 0);
+  EXPECT_EQ(calls.rests, 0);
+  const uint32_t in_turn = pc::read_ticks_in_turn();
+  EXPECT_LE(in_turn, pc::read_ticks());
+  pc::host_turn();
+  EXPECT_EQ(calls.yields, 2);  // the poll's turn and host_turn's
+}
+
+// A fatal stop's last words run on the host's fresh stack, not in place.
+TEST_F(SingleThreadHost, EndingOnAFreshStackGoesThroughTheHost) {
+  EXPECT_THROW(pc::end_on_fresh_stack([] {
+    ++finishes;
+    pc::exit_program(3);
+  }), Dropped);
+  EXPECT_EQ(finishes, 0);
+  ASSERT_NE(dropped_finish, nullptr);
+  try {
+    dropped_finish();
+    FAIL() << "the finish returned";
+  } catch (const Ended& e) {
+    EXPECT_EQ(e.status, 3);
+  }
+  EXPECT_EQ(finishes, 1);
+}
+
 TEST_F(SingleThreadHost, TheHostEndsTheProgram) {
   try {
     pc::exit_program(7);
@@ -144,6 +182,13 @@ TEST(NoSingleThreadHost, ExitProgramEndsTheRunWithItsStatus) {
   cfg.clock = pc::ClockKind::Script;
   machine().reset(cfg);
   EXPECT_EQ(pc::run_program([]() -> int { pc::exit_program(5); }), 5);
+  // Without a host the finish runs in place, the turn is nothing, and the
+  // tick read in turn is an ordinary poll.
+  EXPECT_EQ(pc::run_program([]() -> int {
+    pc::host_turn();
+    pc::read_ticks_in_turn();
+    pc::end_on_fresh_stack([] { pc::exit_program(6); });
+  }), 6);
 }
 
 } // namespace
