@@ -116,8 +116,8 @@ var Module = typeof Module != "undefined" ? Module : {};
   // next display frame after the program has shown it), and in text mode a
   // timer wakes for the cursor's blink. Nothing runs in between. A key's
   // effect goes to the canvas at once, in the turn in which the program has
-  // finished with it: the browser shows it at its next frame either way, but
-  // a frame callback could come too late for the frame being built.
+  // finished with it, not in a frame callback up to a frame later: the
+  // canvas holds it for whatever frame the browser composes next.
   var drawRequested = false;
   var keyToShow = false;
   var shownGeneration = -1;
