@@ -645,6 +645,30 @@ pageTest("the computer thinks in the page without blocking it", 600000, async (t
       assert.ok(startPage < 0.15 && board < 0.15, `idle load ${startPage}, ${board}`);
     });
 
+    await t.test("the board cursor blinks every four ticks on the real clock", async () => {
+      // On and off for 4 ticks each (219.7 ms); each change waits for the
+      // retrace and the canvas for the browser's frame, up to a frame each.
+      await page.evaluate(() => {
+        window.blinkDraws = [];
+        const put = CanvasRenderingContext2D.prototype.putImageData;
+        CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+          if (this.canvas.id === "canvas" && window.blinkDraws) window.blinkDraws.push(performance.now());
+          return put.apply(this, args);
+        };
+      });
+      await sleep(3500);
+      const draws = await page.evaluate(() => {
+        const d = window.blinkDraws;
+        window.blinkDraws = null;
+        return d;
+      });
+      const gaps = draws.slice(1).map((t, i) => t - draws[i]);
+      console.log(`# the cursor's blinks came after ${gaps.map((g) => g.toFixed(0)).join(" ")} ms`);
+      const period = (4 * 1000) / 18.2065;
+      assert.ok(gaps.length >= 10, `${draws.length} drawings in 3.5 s`);
+      for (const g of gaps) assert.ok(Math.abs(g - period) < 40, `a blink after ${g.toFixed(1)} ms, not ${period.toFixed(1)}`);
+    });
+
     await t.test("a key's effect is on the canvas in the turn the program shows it, not a frame later", async () => {
       // Each drawing on the canvas with the picture's change count and
       // whether a frame callback drew it; each key with the change count at
