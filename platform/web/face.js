@@ -112,10 +112,14 @@ var Module = typeof Module != "undefined" ? Module : {};
   }
 
   // The page draws only when the picture may have changed: the program's
-  // turns look at the machine's change count (so a key's effect is drawn in
-  // the next display frame after the program has shown it), and in text
-  // mode a timer wakes for the cursor's blink. Nothing runs in between.
+  // turns look at the machine's change count (so a change is drawn in the
+  // next display frame after the program has shown it), and in text mode a
+  // timer wakes for the cursor's blink. Nothing runs in between. A key's
+  // effect goes to the canvas at once, in the turn in which the program has
+  // finished with it, not in a frame callback up to a frame later: the
+  // canvas holds it for whatever frame the browser composes next.
   var drawRequested = false;
+  var keyToShow = false;
   var shownGeneration = -1;
   var blinkDue = false;
   var blinkTimer = null;
@@ -127,6 +131,9 @@ var Module = typeof Module != "undefined" ? Module : {};
   function frame() {
     drawRequested = false;
     if (!ready) return;
+    drawNow();
+  }
+  function drawNow() {
     shownGeneration = Module._web_video_generation();
     draw();
     scheduleBlink();
@@ -143,6 +150,10 @@ var Module = typeof Module != "undefined" ? Module : {};
   }
   function lookAtMachine() {
     if (!ready || ended || !screen) return;
+    if (keyToShow && Module._web_keys_taken()) {
+      keyToShow = false;
+      if (Module._web_video_generation() !== shownGeneration) drawNow();
+    }
     if (needRedraw || Module._web_video_generation() !== shownGeneration) requestDraw();
     if (resting) wakeAudio();
     var show = !!Module._web_pointer_visible();
@@ -309,6 +320,7 @@ var Module = typeof Module != "undefined" ? Module : {};
   // when the PC took it.
   function giveKey(key, code, mods) {
     if (!callKey(Module._web_key, key, code, mods)) return false;
+    keyToShow = true;
     wakeRest();
     return true;
   }
