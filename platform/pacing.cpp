@@ -128,12 +128,13 @@ void Pacing::sleep_until_input(int64_t wake_us, bool for_retrace) {
   if (host_.rest) {
     // The rest is the host's turn; input that arrives ends it early.
     if (!input_.raised_unlocked()) host_.rest(double(wake_us - clock_.now_us()) / 1000.0, for_retrace);
-    // Input ended the rest: the loop's next polls, which will read it, run
-    // at once instead of counting as the same tight loop and resting again.
-    if (input_.raised_unlocked()) {
-      tight_polls_ = 0;
-      input_unread_ = true;
-    }
+    // The loop's next polls run at once instead of counting as the same
+    // tight loop and resting again: a rest lasts up to the next tick, so one
+    // that came back in the poll before the loop's tick read would otherwise
+    // rest through the tick that read waits for, and a blink due at it would
+    // come a tick late. Input that ended the rest is read by those polls.
+    tight_polls_ = 0;
+    if (input_.raised_unlocked()) input_unread_ = true;
     input_.take_unlocked();
     return;
   }

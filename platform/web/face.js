@@ -147,10 +147,14 @@ var Module = typeof Module != "undefined" ? Module : {};
   // what the canvas's own frame costs (the canvas is desynchronized: its
   // pictures reach the display without one). Changes in quick succession
   // wait for the display's next frame, so the page draws no more often than
-  // the display shows.
+  // the display shows. A key's effect goes to the canvas at once, in the
+  // turn in which the program has finished with it, not in a frame callback
+  // up to a frame later: the canvas holds it for whatever frame the browser
+  // composes next.
   var FRAME_MS = 16;
   var drawRequested = false;
   var lastDrawAt = -Infinity;
+  var keyToShow = false;
   var shownGeneration = -1;
   var blinkDue = false;
   var blinkTimer = null;
@@ -166,6 +170,9 @@ var Module = typeof Module != "undefined" ? Module : {};
   function frame() {
     drawRequested = false;
     if (!ready) return;
+    drawNow();
+  }
+  function drawNow() {
     lastDrawAt = performance.now();
     shownGeneration = Module._web_video_generation();
     draw();
@@ -183,6 +190,10 @@ var Module = typeof Module != "undefined" ? Module : {};
   }
   function lookAtMachine() {
     if (!ready || ended || !screen) return;
+    if (keyToShow && Module._web_keys_taken()) {
+      keyToShow = false;
+      if (Module._web_video_generation() !== shownGeneration) drawNow();
+    }
     if (needRedraw || Module._web_video_generation() !== shownGeneration) requestDraw();
     if (resting) wakeAudio();
     var show = !!Module._web_pointer_visible();
@@ -349,6 +360,7 @@ var Module = typeof Module != "undefined" ? Module : {};
   // when the PC took it.
   function giveKey(key, code, mods) {
     if (!callKey(Module._web_key, key, code, mods)) return false;
+    keyToShow = true;
     wakeRest();
     return true;
   }

@@ -115,6 +115,13 @@ EMSCRIPTEN_KEEPALIVE double web_next_blink_ms() {
   return double(phase - m.now_us() % phase) / 1000.0;
 }
 
+// 1 once the program has read every key it was given and has polled the
+// keyboard again since: what it shows then is the keys' whole effect.
+EMSCRIPTEN_KEEPALIVE int web_keys_taken() {
+  pc::Machine& m = pc::machine();
+  return m.keys_waiting() == 0 && m.quiet_key_polls() > 0;
+}
+
 // Changes with every change of what the screen shows.
 EMSCRIPTEN_KEEPALIVE uint32_t web_video_generation() { return uint32_t(pc::machine().video_generation()); }
 

@@ -17,6 +17,8 @@ struct HostCalls {
   int moment_rests = 0;
   double longest_rest_ms = 0;
   bool key_in_rest = false;  // the first rest brings a key, as a press would
+  int tick_reads = 0;         // counted by a test's loop
+  int tick_reads_at_rest[64] = {};
   int polls_at_rest[2] = {0, 0};  // the polls made before the first two rests
 };
 HostCalls calls;
@@ -49,6 +51,7 @@ class SingleThreadHost : public ::testing::Test {
     host.rest = [](double ms, bool to_the_moment) {
       if (calls.rests < 2) calls.polls_at_rest[calls.rests] = calls.yields;
       if (calls.key_in_rest && calls.rests == 0) machine().push_key('a', 0x1E);
+      if (calls.rests < 64) calls.tick_reads_at_rest[calls.rests] = calls.tick_reads;
       ++calls.rests;
       if (to_the_moment) ++calls.moment_rests;
       calls.longest_rest_ms = std::max(calls.longest_rest_ms, ms);
@@ -87,6 +90,24 @@ TEST_F(SingleThreadHost, WaitsHandTheHostItsTurnInsteadOfSleeping) {
   for (int i = 0; i < 200; ++i) pc::port_in(0x3DA);
   EXPECT_GT(calls.moment_rests, 0);
   EXPECT_EQ(calls.moment_rests, calls.rests);
+}
+
+// A rest lasts up to the next tick: after one, the loop goes round and reads
+// the tick count before it rests again, so that what it does at a tick (the
+// board cursor's blink) is not put off by a whole tick. The loop is the
+// command loop's: the keyboard, the tick count, the mouse.
+TEST_F(SingleThreadHost, AfterARestTheLoopReadsTheTicksBeforeItRestsAgain) {
+  for (int i = 0; i < 400; ++i) {
+    uint8_t ch = 0;
+    int x = 0, y = 0;
+    pc::console_input(ch);
+    pc::read_ticks();
+    ++calls.tick_reads;
+    pc::mouse_state(x, y);
+  }
+  ASSERT_GE(calls.rests, 8);
+  for (int r = 1; r < std::min(calls.rests, 64); ++r)
+    EXPECT_GT(calls.tick_reads_at_rest[r], calls.tick_reads_at_rest[r - 1]) << "no tick read between rests " << r - 1 << " and " << r;
 }
 
 // A key that ends a rest is read by the loop's next polls: they run on at

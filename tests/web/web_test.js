@@ -645,6 +645,81 @@ pageTest("the computer thinks in the page without blocking it", 600000, async (t
       assert.ok(startPage < 0.15 && board < 0.15, `idle load ${startPage}, ${board}`);
     });
 
+    await t.test("the board cursor blinks every four ticks on the real clock", async () => {
+      // On and off for 4 ticks each (219.7 ms); each change waits for the
+      // retrace and the canvas for the browser's frame, up to a frame each.
+      await page.evaluate(() => {
+        window.blinkDraws = [];
+        const put = CanvasRenderingContext2D.prototype.putImageData;
+        CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+          if (this.canvas.id === "canvas" && window.blinkDraws) window.blinkDraws.push(performance.now());
+          return put.apply(this, args);
+        };
+      });
+      await sleep(3500);
+      const draws = await page.evaluate(() => {
+        const d = window.blinkDraws;
+        window.blinkDraws = null;
+        return d;
+      });
+      const gaps = draws.slice(1).map((t, i) => t - draws[i]);
+      console.log(`# the cursor's blinks came after ${gaps.map((g) => g.toFixed(0)).join(" ")} ms`);
+      const period = (4 * 1000) / 18.2065;
+      assert.ok(gaps.length >= 10, `${draws.length} drawings in 3.5 s`);
+      for (const g of gaps) assert.ok(Math.abs(g - period) < 40, `a blink after ${g.toFixed(1)} ms, not ${period.toFixed(1)}`);
+    });
+
+    await t.test("a key's effect is on the canvas in the turn the program shows it, not a frame later", async () => {
+      // Each drawing on the canvas with the picture's change count and
+      // whether a frame callback drew it; each key with the change count at
+      // which the program, having read it, next waits for input.
+      await page.evaluate(() => {
+        window.keyDraws = { draws: [], keys: [] };
+        let inFrame = false;
+        const raf = window.requestAnimationFrame;
+        window.requestAnimationFrame = (f) =>
+          raf((t) => {
+            inFrame = true;
+            try {
+              f(t);
+            } finally {
+              inFrame = false;
+            }
+          });
+        const put = CanvasRenderingContext2D.prototype.putImageData;
+        CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+          if (this.canvas.id === "canvas")
+            window.keyDraws.draws.push({ t: performance.now(), gen: Module._web_video_generation(), inFrame });
+          return put.apply(this, args);
+        };
+        window.addEventListener("keydown", (e) => window.keyDraws.keys.push({ at: e.timeStamp, gen: null }), true);
+        for (const name of ["zorbRest", "zorbYield"]) {
+          const orig = Module[name];
+          Module[name] = function (...args) {
+            const k = window.keyDraws.keys[window.keyDraws.keys.length - 1];
+            if (k && k.gen === null && Module._web_test_waiting()) k.gen = Module._web_video_generation();
+            return orig.apply(this, args);
+          };
+        }
+      });
+      // Right and left in turn: the board cursor moves and comes back.
+      for (let i = 0; i < 10; ++i) {
+        await page.keyboard.press(i % 2 ? "4" : "6");
+        await sleep(100 + ((i * 37) % 60));
+      }
+      await waitIdle(page);
+      const { draws, keys } = await page.evaluate(() => window.keyDraws);
+      const shown = keys.map((k) => draws.find((d) => k.gen !== null && d.t >= k.at && ((d.gen - k.gen) | 0) >= 0));
+      const ms = shown.map((d, i) => (d ? d.t - keys[i].at : Infinity)).sort((a, b) => a - b);
+      console.log(`# key-down to changed canvas over ${ms.length} keys: median ${ms[5].toFixed(1)} ms, ` +
+        `max ${ms[ms.length - 1].toFixed(1)} ms`);
+      assert.strictEqual(keys.length, 10);
+      shown.forEach((d, i) => {
+        assert.ok(d, `key ${i} was never shown: ${JSON.stringify(keys[i])}`);
+        assert.ok(!d.inFrame, `key ${i} waited for a frame callback: ${JSON.stringify(d)}`);
+      });
+    });
+
     // The longest task of the page's thread from now on, and how long the
     // thread went without a turn for a timer.
     async function watchBlocks() {
