@@ -14,6 +14,7 @@ var Module = typeof Module != "undefined" ? Module : {};
   var turnQueue = [];
   channel.port1.onmessage = function () {
     var r = turnQueue.shift();
+    timerDepth = 0;
     if (r) r();
   };
   function inTurn(resolve) {
@@ -26,9 +27,14 @@ var Module = typeof Module != "undefined" ? Module : {};
   };
 
   // A rest ends at its time or at the next key or click, whichever is first.
-  // The program resumes in a message's turn, not in the timer's: a timer set
-  // from a timer's callback would be held back to 4 ms or more.
+  // At its time the program resumes in the timer's own task: a second task
+  // for each rest would cost the page as much again. Browsers hold a timer
+  // set in a chain of more than five timers' tasks to 4 ms at least, so a
+  // shorter rest deep in such a chain starts from a message's turn instead.
   // The program has one rest at a time.
+  var NESTED_TIMERS_HELD = 5;
+  var HELD_MS = 4;
+  var timerDepth = 0;  // the chain of timers' tasks that the program runs in
   var pendingWake = null;
   function wakeRest() {
     if (pendingWake) pendingWake();
@@ -43,7 +49,17 @@ var Module = typeof Module != "undefined" ? Module : {};
     ms = Math.ceil(ms);
     if (ms <= 0) return Module.zorbYield();
     return new Promise(function (resolve) {
-      var timer = setTimeout(wake, ms);
+      var depth = timerDepth + 1;
+      var timer = null;
+      function start() {
+        if (pendingWake === wake) timer = setTimeout(atTime, ms);
+      }
+      function atTime() {
+        if (pendingWake !== wake) return;
+        pendingWake = null;
+        timerDepth = depth;
+        resolve();
+      }
       function wake() {
         if (pendingWake !== wake) return;
         pendingWake = null;
@@ -51,6 +67,12 @@ var Module = typeof Module != "undefined" ? Module : {};
         inTurn(resolve);
       }
       pendingWake = wake;
+      if (depth > NESTED_TIMERS_HELD && ms < HELD_MS) {
+        depth = 1;
+        inTurn(start);
+      } else {
+        start();
+      }
     });
   };
   Module.zorbEnded = function (status) {
@@ -82,8 +104,10 @@ var Module = typeof Module != "undefined" ? Module : {};
   // by whole factors, the result reduced linearly to the 4:3 view, black
   // bars around it. So the browser scales nothing: crisp pixels and even
   // rows at any size and pixel ratio.
+  var placedRatio = 0;
   function placeCanvas() {
     var s = screenSize();
+    placedRatio = s.dpr;
     if (s.w == canvas.width && s.h == canvas.height) return false;
     canvas.width = s.w;
     canvas.height = s.h;
@@ -96,8 +120,12 @@ var Module = typeof Module != "undefined" ? Module : {};
   // place, through an image over its memory.
   function draw() {
     var force = needRedraw ? 2 : blinkDue ? 1 : 0;
+    // The box changes size only when the page says so (resize, the keys
+    // shown or hidden, fullscreen), each of which asks for a redraw, or with
+    // the pixel ratio (another monitor); a look at it otherwise would cost
+    // the browser a layout at every draw.
+    if ((needRedraw || (window.devicePixelRatio || 1) !== placedRatio) && placeCanvas()) force = 2;
     needRedraw = blinkDue = false;
-    if (placeCanvas()) force = 2;
     var w = canvas.width,
       h = canvas.height;
     var ptr = Module._web_present(w, h, force);
@@ -112,19 +140,30 @@ var Module = typeof Module != "undefined" ? Module : {};
   }
 
   // The page draws only when the picture may have changed: the program's
-  // turns look at the machine's change count (so a change is drawn in the
-  // next display frame after the program has shown it), and in text mode a
-  // timer wakes for the cursor's blink. Nothing runs in between. A key's
-  // effect goes to the canvas at once, in the turn in which the program has
-  // finished with it, not in a frame callback up to a frame later: the
-  // canvas holds it for whatever frame the browser composes next.
+  // turns look at the machine's change count, and in text mode a timer wakes
+  // for the cursor's blink. Nothing runs in between. A change after a quiet
+  // moment goes to the canvas at once, in the task that saw it: an animation
+  // frame would cost the browser a whole update of the page, several times
+  // what the canvas's own frame costs (the canvas is desynchronized: its
+  // pictures reach the display without one). Changes in quick succession
+  // wait for the display's next frame, so the page draws no more often than
+  // the display shows. A key's effect goes to the canvas at once, in the
+  // turn in which the program has finished with it, not in a frame callback
+  // up to a frame later: the canvas holds it for whatever frame the browser
+  // composes next.
+  var FRAME_MS = 16;
   var drawRequested = false;
+  var lastDrawAt = -Infinity;
   var keyToShow = false;
   var shownGeneration = -1;
   var blinkDue = false;
   var blinkTimer = null;
   function requestDraw() {
     if (drawRequested) return;
+    if (performance.now() - lastDrawAt >= FRAME_MS) {
+      frame();
+      return;
+    }
     drawRequested = true;
     requestAnimationFrame(frame);
   }
@@ -134,6 +173,7 @@ var Module = typeof Module != "undefined" ? Module : {};
     drawNow();
   }
   function drawNow() {
+    lastDrawAt = performance.now();
     shownGeneration = Module._web_video_generation();
     draw();
     scheduleBlink();
@@ -489,7 +529,7 @@ var Module = typeof Module != "undefined" ? Module : {};
   function setUp() {
     screen = document.getElementById("screen");
     canvas = document.getElementById("canvas");
-    ctx = canvas.getContext("2d", { alpha: false });
+    ctx = canvas.getContext("2d", { alpha: false, desynchronized: true });
     window.addEventListener("keydown", onKeyDown, true);
     screen.addEventListener("mousedown", onMouseDown);
     window.addEventListener("mouseup", onMouseUp);

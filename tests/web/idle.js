@@ -7,7 +7,12 @@
 //   node idle.js        (ZORB_WEB_DIR, IDLE_SECONDS override the defaults;
 //   IDLE_SETTLE: seconds from a screen's keys to its sample, 1.5 as the
 //   window's tool waits; the browser is busier for some seconds after a
-//   screen first shows, which a longer wait leaves out)
+//   screen first shows, which a longer wait leaves out; IDLE_WARM: seconds
+//   on about:blank before the first sample: a freshly started Chromium does
+//   its own chores for the first 100 s or so, a percent of a core now and
+//   then, whatever page it shows, which 110 leaves out)
+// The CPU time is the kernel's own count of each thread's running time
+// (schedstat), to the nanosecond; without it, the clock ticks of stat.
 "use strict";
 
 const fs = require("fs");
@@ -19,13 +24,37 @@ const ROOT = path.resolve(__dirname, "../..");
 const WEB_DIR = path.resolve(process.env.ZORB_WEB_DIR || path.join(ROOT, "build-web"));
 const SECONDS = Number(process.env.IDLE_SECONDS || 10);
 const SETTLE_MS = 1000 * Number(process.env.IDLE_SETTLE || 1.5);
+const WARM_MS = 1000 * Number(process.env.IDLE_WARM || 0);
 const HZ = 100;  // the kernel's clock ticks a second (getconf CLK_TCK)
+
+// The running time of process `p`, in clock ticks: the sum of its threads'
+// schedstat (nanoseconds), or utime + stime from `stat` (fields after the
+// command's closing parenthesis) where there is none.
+const SCHEDSTAT = fs.existsSync(`/proc/self/task/${process.pid}/schedstat`);
+function processTicks(p, statFields) {
+  if (!SCHEDSTAT) return Number(statFields[11]) + Number(statFields[12]);
+  let ns = 0;
+  let threads = [];
+  try {
+    threads = fs.readdirSync(`/proc/${p}/task`);
+  } catch (e) {
+    // gone meanwhile
+  }
+  for (const t of threads) {
+    try {
+      ns += Number(fs.readFileSync(`/proc/${p}/task/${t}/schedstat`, "utf8").split(" ")[0]);
+    } catch (e) {
+      // gone meanwhile
+    }
+  }
+  return (ns * HZ) / 1e9;
+}
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// utime + stime of `pid` and every process below it, in clock ticks.
+// The running time of `pid` and every process below it, in clock ticks.
 function treeTicks(pid) {
   const children = new Map();
-  const ticks = new Map();
+  const stats = new Map();
   for (const name of fs.readdirSync("/proc")) {
     if (!/^\d+$/.test(name)) continue;
     let stat;
@@ -36,7 +65,7 @@ function treeTicks(pid) {
     }
     const f = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
     const ppid = Number(f[1]);
-    ticks.set(Number(name), Number(f[11]) + Number(f[12]));
+    stats.set(Number(name), f);
     if (!children.has(ppid)) children.set(ppid, []);
     children.get(ppid).push(Number(name));
   }
@@ -44,7 +73,7 @@ function treeTicks(pid) {
   const todo = [pid];
   while (todo.length) {
     const p = todo.pop();
-    sum += ticks.get(p) || 0;
+    if (stats.has(p)) sum += processTicks(p, stats.get(p));
     for (const c of children.get(p) || []) todo.push(c);
   }
   return sum;
@@ -75,7 +104,7 @@ function kindTicks(pid) {
       const type = (/--type=([a-z-]+)/.exec(cmd) || [0, "browser"])[1] + ((/--utility-sub-type=([\w.]+)/.exec(cmd) || [0, ""])[1]);
       const stat = fs.readFileSync(`/proc/${p}/stat`, "utf8");
       const f = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-      out[type] = (out[type] || 0) + Number(f[11]) + Number(f[12]);
+      out[type] = (out[type] || 0) + processTicks(p, f);
     } catch (e) {
       // gone meanwhile
     }
@@ -130,7 +159,7 @@ function percentile(sorted, p) {
       }
     });
     await page.goto("about:blank");
-    await sleep(3000);
+    await sleep(Math.max(3000, WARM_MS));
     console.log(`All browser processes, ${SECONDS} s a screen:`);
     await sample(pid, "about:blank");
     await page.goto(url, { waitUntil: "load" });
