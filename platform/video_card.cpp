@@ -1,6 +1,7 @@
 // The video card: video memory, the display registers, the video services,
 // the retrace signal and the picture that a front end shows.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -350,14 +351,21 @@ void VideoCard::frame_into(Frame& f, bool with_text_cursor) {
     f.height = 480;
     f.pixels.resize(640 * 480);
     for (int c = 0; c < 16; ++c) f.rgb[c] = rgb_of_dac(palette_[c].load(std::memory_order_relaxed) & 63);
-    for (uint32_t i = 0; i < VGA_PLANE_BYTES; ++i) {
-      uint8_t b0 = plane(0, i), b1 = plane(1, i), b2 = plane(2, i), b3 = plane(3, i);
-      uint8_t* out = &f.pixels[i * 8];
-      for (int bit = 0; bit < 8; ++bit) {
-        int s = 7 - bit;
-        out[bit] = uint8_t(((b0 >> s) & 1) | (((b1 >> s) & 1) << 1) | (((b2 >> s) & 1) << 2) |
-                           (((b3 >> s) & 1) << 3));
+    // Eight pixels at a time: each plane's byte spread to one bit in each of
+    // eight bytes, the four planes shifted to their bit of the colour index.
+    static const auto spread = [] {
+      std::array<uint64_t, 256> t{};
+      for (int b = 0; b < 256; ++b) {
+        uint8_t bytes[8];
+        for (int bit = 0; bit < 8; ++bit) bytes[bit] = uint8_t((b >> (7 - bit)) & 1);
+        std::memcpy(&t[size_t(b)], bytes, 8);
       }
+      return t;
+    }();
+    for (uint32_t i = 0; i < VGA_PLANE_BYTES; ++i) {
+      const uint64_t eight = spread[plane(0, i)] | spread[plane(1, i)] << 1 | spread[plane(2, i)] << 2 |
+                             spread[plane(3, i)] << 3;
+      std::memcpy(&f.pixels[i * 8], &eight, 8);
     }
   } else if (m == MODE_CGA_HI) {
     f.height = 200;

@@ -167,6 +167,25 @@ double process_cpu_seconds() {
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
+// What a face pays to read the picture (VideoCard::frame_into) each time it
+// draws: a 640 x 480 planar frame, in microseconds.
+void frame_figures() {
+  pc::MachineConfig cfg;
+  pc::machine().reset(cfg);
+  pc::set_mode(pc::MODE_VGA_HI);
+  pc::Frame frame;
+  constexpr int FRAMES = 2000;
+  uint32_t sum = 0;
+  const double start = wall_seconds();
+  for (int i = 0; i < FRAMES; ++i) {
+    pc::machine().frame_into(frame, true);
+    sum += frame.pixels[size_t(i) % frame.pixels.size()];
+  }
+  const double each = (wall_seconds() - start) / FRAMES;
+  std::printf("Reading the picture: a 640 x 480 planar frame in %.1f us (%d frames, check %u)\n", each * 1e6, FRAMES,
+              sum);
+}
+
 void window_figures() {
   if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
   if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -239,6 +258,7 @@ int main(int argc, char** argv) {
               cpu_share(wait_retraces_forever, 3.0, false) * 100);
   std::printf("A computation that polls between slices of work (keyboard poll and tick read):\n");
   for (int slice : {20000, 200000, 2000000}) poll_cost(slice);
+  frame_figures();
   window_figures();
   return 0;
 }
