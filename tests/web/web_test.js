@@ -645,23 +645,37 @@ pageTest("the computer thinks in the page without blocking it", 600000, async (t
       assert.ok(startPage < 0.15 && board < 0.15, `idle load ${startPage}, ${board}`);
     });
 
+    // Every drawing on the canvas from now on: its time, the picture's change
+    // count, and whether a frame callback drew it.
+    await page.evaluate(() => {
+      window.canvasDraws = [];
+      let inFrame = false;
+      const raf = window.requestAnimationFrame;
+      window.requestAnimationFrame = (f) =>
+        raf((t) => {
+          inFrame = true;
+          try {
+            f(t);
+          } finally {
+            inFrame = false;
+          }
+        });
+      const put = CanvasRenderingContext2D.prototype.putImageData;
+      CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+        if (this.canvas.id === "canvas")
+          window.canvasDraws.push({ t: performance.now(), gen: Module._web_video_generation(), inFrame });
+        return put.apply(this, args);
+      };
+    });
+    const drawsFrom = (first) => page.evaluate((n) => window.canvasDraws.slice(n), first);
+    const drawCount = () => page.evaluate(() => window.canvasDraws.length);
+
     await t.test("the board cursor blinks every four ticks on the real clock", async () => {
       // On and off for 4 ticks each (219.7 ms); each change waits for the
       // retrace and the canvas for the browser's frame, up to a frame each.
-      await page.evaluate(() => {
-        window.blinkDraws = [];
-        const put = CanvasRenderingContext2D.prototype.putImageData;
-        CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-          if (this.canvas.id === "canvas" && window.blinkDraws) window.blinkDraws.push(performance.now());
-          return put.apply(this, args);
-        };
-      });
+      const first = await drawCount();
       await sleep(3500);
-      const draws = await page.evaluate(() => {
-        const d = window.blinkDraws;
-        window.blinkDraws = null;
-        return d;
-      });
+      const draws = (await drawsFrom(first)).map((d) => d.t);
       const gaps = draws.slice(1).map((t, i) => t - draws[i]);
       console.log(`# the cursor's blinks came after ${gaps.map((g) => g.toFixed(0)).join(" ")} ms`);
       const period = (4 * 1000) / 18.2065;
@@ -670,33 +684,16 @@ pageTest("the computer thinks in the page without blocking it", 600000, async (t
     });
 
     await t.test("a key's effect is on the canvas in the turn the program shows it, not a frame later", async () => {
-      // Each drawing on the canvas with the picture's change count and
-      // whether a frame callback drew it; each key with the change count at
-      // which the program, having read it, next waits for input.
+      // Each key with the change count at which the program, having read
+      // it, next waits for input.
+      const first = await drawCount();
       await page.evaluate(() => {
-        window.keyDraws = { draws: [], keys: [] };
-        let inFrame = false;
-        const raf = window.requestAnimationFrame;
-        window.requestAnimationFrame = (f) =>
-          raf((t) => {
-            inFrame = true;
-            try {
-              f(t);
-            } finally {
-              inFrame = false;
-            }
-          });
-        const put = CanvasRenderingContext2D.prototype.putImageData;
-        CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-          if (this.canvas.id === "canvas")
-            window.keyDraws.draws.push({ t: performance.now(), gen: Module._web_video_generation(), inFrame });
-          return put.apply(this, args);
-        };
-        window.addEventListener("keydown", (e) => window.keyDraws.keys.push({ at: e.timeStamp, gen: null }), true);
+        window.keysSeen = [];
+        window.addEventListener("keydown", (e) => window.keysSeen.push({ at: e.timeStamp, gen: null }), true);
         for (const name of ["zorbRest", "zorbYield"]) {
           const orig = Module[name];
           Module[name] = function (...args) {
-            const k = window.keyDraws.keys[window.keyDraws.keys.length - 1];
+            const k = window.keysSeen[window.keysSeen.length - 1];
             if (k && k.gen === null && Module._web_test_waiting()) k.gen = Module._web_video_generation();
             return orig.apply(this, args);
           };
@@ -708,7 +705,8 @@ pageTest("the computer thinks in the page without blocking it", 600000, async (t
         await sleep(100 + ((i * 37) % 60));
       }
       await waitIdle(page);
-      const { draws, keys } = await page.evaluate(() => window.keyDraws);
+      const draws = await drawsFrom(first);
+      const keys = await page.evaluate(() => window.keysSeen);
       const shown = keys.map((k) => draws.find((d) => k.gen !== null && d.t >= k.at && ((d.gen - k.gen) | 0) >= 0));
       const ms = shown.map((d, i) => (d ? d.t - keys[i].at : Infinity)).sort((a, b) => a - b);
       console.log(`# key-down to changed canvas over ${ms.length} keys: median ${ms[5].toFixed(1)} ms, ` +
