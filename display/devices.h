@@ -19,6 +19,9 @@ KeyCode poll_key();
 
 Ticks read_ticks();
 void wait_ticks(int16_t n);
+// The waiting loop has nothing to do before tick `t` but read input;
+// `then_retrace`: at t it first waits for the retrace.
+void idle_until_tick(Ticks t, bool then_retrace);
 void detect_retrace();
 void wait_retrace();
 void wait_frames(int16_t n);

@@ -16,6 +16,8 @@ bool in_retrace() { return (pc::port_in(INPUT_STATUS) & RETRACE_BIT) != 0; }
 
 Ticks read_ticks() { return Ticks(pc::read_ticks()); }
 
+void idle_until_tick(Ticks t, bool then_retrace) { pc::idle_until_tick(uint32_t(t), then_retrace); }
+
 void wait_ticks(int16_t n) {
   const Ticks start = read_ticks();
   if (n <= 0) return;

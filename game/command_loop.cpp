@@ -46,7 +46,10 @@ void switch_side() { position.side_to_move = opponent(position.side_to_move); }
 
 // Shows the cursor for 4 ticks and hides it for 4, in step with the retrace.
 void blink_cursor() {
-  const int16_t phase = int16_t(read_ticks() & 4);
+  const Ticks now = read_ticks();
+  const int16_t phase = int16_t(now & 4);
+  // Till the next phase's retrace the board's loop waits for input alone.
+  idle_until_tick(Ticks((now | 3) + 1), true);
   if (phase == command_loop.blink_phase) return;
   command_loop.blink_phase = phase;
   wait_retrace();

@@ -32,4 +32,9 @@ int64_t Clock::next_tick_edge(int64_t t_us) {
   return int64_t(std::ceil(next));
 }
 
+int64_t Clock::tick_start(uint32_t tick) {
+  if (tick == 0) return 0;
+  return next_tick_edge(int64_t(std::ceil(double(tick) * 1e6 / TICKS_PER_SECOND)) - 1);
+}
+
 } // namespace pc

@@ -27,6 +27,8 @@ class Clock {
   static int64_t host_ns();
   // The first microsecond at which the tick count exceeds the one at t_us.
   static int64_t next_tick_edge(int64_t t_us);
+  // The first microsecond at which the tick count is `tick`.
+  static int64_t tick_start(uint32_t tick);
 
  private:
   ClockKind kind_ = ClockKind::Real;

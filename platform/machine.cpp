@@ -121,6 +121,11 @@ uint32_t Machine::api_read_ticks_in_turn() {
   return uint32_t(now_ticks());
 }
 
+void Machine::api_idle_until_tick(uint32_t tick, bool then_retrace) {
+  const int64_t at = Clock::tick_start(tick);
+  pacing_.idle_until(then_retrace ? video_.retrace_from(at) : at, then_retrace);
+}
+
 // ---- keyboard -------------------------------------------------------------------
 
 void Machine::push_key(uint8_t ch, uint8_t scan) {

@@ -158,6 +158,7 @@ class Machine {
   uint32_t api_read_ticks();
   uint32_t api_read_ticks_in_turn();
   void api_host_turn() { pacing_.before_poll(); }
+  void api_idle_until_tick(uint32_t tick, bool then_retrace);
   bool api_console_input(uint8_t& ch);
   int api_mouse_reset();
   void api_mouse_show();

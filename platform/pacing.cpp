@@ -38,6 +38,8 @@ void Pacing::reset() {
   empty_key_polls_ = quiet_key_polls_ = 0;
   mouse_polled_ = false;
   key_read_ = false;
+  idle_until_us_ = 0;
+  idle_at_retrace_ = false;
 }
 
 // On the script clock time moves only at polls, by what the poll waits for.
@@ -56,6 +58,10 @@ void Pacing::reset() {
 // new, instead of spinning.
 void Pacing::pace(PollKind kind, bool activity) {
   activity = std::exchange(key_read_, false) || activity;
+  if (activity) {
+    idle_until_us_ = 0;
+    video_.read_next_as_of(-1);
+  }
   if (clock_.kind() == ClockKind::Script) {
     advance_script_clock(kind, activity);
     return;
@@ -111,15 +117,27 @@ void Pacing::advance_script_clock(PollKind kind, bool activity) {
 void Pacing::rest(PollKind kind) {
   int64_t now = clock_.now_us();
   int64_t wake;
+  const bool word = kind != PollKind::Retrace && idle_until_us_ > now;
+  const bool to_retrace = kind == PollKind::Retrace || (word && idle_at_retrace_);
+  video_.read_next_as_of(-1);
   if (kind == PollKind::Retrace) {
     if (video_.retrace_change_to_see(now)) return;
     wake = video_.next_retrace_edge(now);
+  } else if (word) {
+    // The loop's own word: it has nothing to do before then but read input.
+    wake = std::min(idle_until_us_, now + HOST_INPUT_ONLY_REST_US);
   } else if (host_.rest && !loop_reads_time_) {
     wake = now + HOST_INPUT_ONLY_REST_US;
   } else {
     wake = std::min(Clock::next_tick_edge(now), now + (host_.rest ? HOST_INPUT_REST_US : INPUT_REST_US));
   }
-  sleep_until_input(wake, kind == PollKind::Retrace);
+  sleep_until_input(wake, to_retrace);
+  // Woken for the retrace that the loop is to wait for next: its first look
+  // at the signal is the one it would have taken just before the retrace
+  // began, however late the host woke it, so that it catches that retrace
+  // and not the next one.
+  if (word && idle_at_retrace_ && wake == idle_until_us_ && clock_.now_us() >= wake) video_.read_next_as_of(wake - 1);
+  idle_until_us_ = 0;
   last_poll_real_ns_ = Clock::host_ns();
 }
 

@@ -34,7 +34,7 @@ struct SingleThreadHost {
 
 class Pacing {
  public:
-  Pacing(Clock& clock, const VideoCard& video, InputSignal& input, const std::atomic<bool>& stop)
+  Pacing(Clock& clock, VideoCard& video, InputSignal& input, const std::atomic<bool>& stop)
       : clock_(clock), video_(video), input_(input), stop_(stop) {}
   void reset();
   // Kept across resets: the host stays the same for the whole process.
@@ -47,6 +47,14 @@ class Pacing {
   // After the hook: `activity` is whether the program showed, sounded or
   // read anything since the previous poll.
   void pace(PollKind kind, bool activity);
+  // The polling loop has nothing to do before `t_us` (real clock) unless
+  // input arrives: its next rest may last until then. `at_retrace`: t_us is
+  // the start of a retrace (the tick's, on a display without one) that the
+  // loop will then wait for.
+  void idle_until(int64_t t_us, bool at_retrace) {
+    idle_until_us_ = t_us;
+    idle_at_retrace_ = at_retrace;
+  }
 
   // ---- the program waiting for input ----
   void mouse_polled() { mouse_polled_ = true; }
@@ -65,7 +73,7 @@ class Pacing {
   void sleep_until_input(int64_t wake_us, bool for_retrace);
 
   Clock& clock_;
-  const VideoCard& video_;
+  VideoCard& video_;
   InputSignal& input_;
   const std::atomic<bool>& stop_;
   SingleThreadHost host_;
@@ -82,6 +90,8 @@ class Pacing {
   uint32_t quiet_key_polls_ = 0;
   bool mouse_polled_ = false;
   bool key_read_ = false;  // a keyboard poll found a byte since the last pace
+  int64_t idle_until_us_ = 0;  // the loop's word: nothing to do before this
+  bool idle_at_retrace_ = false;  // ... and then it waits for the retrace
 };
 
 } // namespace pc

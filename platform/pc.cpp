@@ -23,6 +23,7 @@ uint8_t port_in(uint16_t port) { return machine().api_port_in(port); }
 uint32_t read_ticks() { return machine().api_read_ticks(); }
 uint32_t read_ticks_in_turn() { return machine().api_read_ticks_in_turn(); }
 void host_turn() { machine().api_host_turn(); }
+void idle_until_tick(uint32_t tick, bool then_retrace) { machine().api_idle_until_tick(tick, then_retrace); }
 bool console_input(uint8_t& ch) { return machine().api_console_input(ch); }
 int mouse_reset() { return machine().api_mouse_reset(); }
 void mouse_show() { machine().api_mouse_show(); }

@@ -87,6 +87,13 @@ uint32_t read_ticks();
 uint32_t read_ticks_in_turn();
 // Gives a single-threaded host its turn when it is due; elsewhere nothing.
 void host_turn();
+// A loop that waits for input and for the tick count says that it has
+// nothing to do before the count reaches `tick`: the machine need not wake it
+// for the ticks before (input still wakes it at once). `then_retrace`: what
+// it does at that tick begins with a wait for the retrace, so it need not
+// wake before the retrace either. It holds until the loop next rests or
+// shows, sounds or reads something.
+void idle_until_tick(uint32_t tick, bool then_retrace = false);
 // Whether this build's program shares its thread with the host (a browser
 // page): what only such a host needs can leave the other builds' code as it
 // was.

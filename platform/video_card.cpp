@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/font.h"
 #include "platform/pc.h"
@@ -91,6 +92,7 @@ void VideoCard::reset(bool has_retrace) {
   set_reset_ = enable_set_reset_ = read_map_ = 0;
   status_read_ = last_status_bit_ = false;
   last_status_edges_ = 0;
+  next_read_as_of_ = -1;
   activity_ = false;
   change_listener_ = nullptr;
   change_signalled_.store(false);
@@ -114,6 +116,7 @@ void VideoCard::set_mode(int mode) {
   if (mode != MODE_TEXT && mode != MODE_CGA_HI && mode != MODE_VGA_HI) return;
   mode_.store(mode);
   status_read_ = false;  // the retrace signal starts afresh at the new rate
+  next_read_as_of_ = -1;
   map_mask_ = 0x0F;
   set_reset_ = enable_set_reset_ = read_map_ = 0;
   for (int i = 0; i < 16; ++i) palette_[i].store(DEFAULT_PALETTE[i], std::memory_order_relaxed);
@@ -309,6 +312,10 @@ int64_t VideoCard::retrace_edges_until(int64_t t_us) const {
   return 2 * (t_us / period) + (t_us % period >= period / 20 ? 1 : 0);
 }
 
+int64_t VideoCard::retrace_from(int64_t t_us) const {
+  return !has_retrace_ || in_retrace(t_us) ? t_us : next_retrace_edge(t_us);
+}
+
 bool VideoCard::retrace_change_to_see(int64_t t_us) const {
   if (!has_retrace_) return false;  // the bit never changes
   if (!status_read_) return true;
@@ -321,6 +328,7 @@ bool VideoCard::retrace_change_to_see(int64_t t_us) const {
 // every change, however late its reads come.
 bool VideoCard::read_retrace_bit(int64_t t_us) {
   if (!has_retrace_) return false;
+  if (next_read_as_of_ >= 0) t_us = std::exchange(next_read_as_of_, -1);
   bool bit = in_retrace(t_us);
   const int64_t edges = retrace_edges_until(t_us);
   if (status_read_ && bit == last_status_bit_ && edges - last_status_edges_ >= 2) bit = !bit;

@@ -77,6 +77,11 @@ class VideoCard {
   // True when a status read at t_us would report something other than the
   // last read.
   bool retrace_change_to_see(int64_t t_us) const;
+  // The first moment from t_us on at which the retrace signal is on.
+  int64_t retrace_from(int64_t t_us) const;
+  // The next status read reports the signal as a read at t_us would have
+  // (a program woken late for a retrace it was to catch); t_us < 0 cancels.
+  void read_next_as_of(int64_t t_us) { next_read_as_of_ = t_us; }
 
  private:
   static constexpr int TEXT_COLUMNS = 80;
@@ -141,6 +146,7 @@ class VideoCard {
   bool status_read_ = false;  // since reset or the last mode change
   bool last_status_bit_ = false;
   int64_t last_status_edges_ = 0;
+  int64_t next_read_as_of_ = -1;
 };
 
 } // namespace pc

@@ -48,7 +48,11 @@ void change_border_cell() {
 }
 
 void animate_border() {
-  const int16_t phase = int16_t(read_ticks() & 2);
+  const Ticks now = read_ticks();
+  const int16_t phase = int16_t(now & 2);
+  // The next cell changes with the next phase, after a retrace: till then
+  // the title's loop waits for input alone.
+  idle_until_tick(Ticks((now | 1) + 1), true);
   if (phase == tile_border.border_phase) return;
   tile_border.border_phase = phase;
   change_border_cell();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "platform/machine.h"
 #include "platform/pc.h"
@@ -16,6 +18,8 @@ struct HostCalls {
   int rests = 0;
   int moment_rests = 0;
   double longest_rest_ms = 0;
+  double rest_ms[64] = {};  // what each rest asked for
+  double late_ms = -1;      // >= 0: a rest sleeps what it asked for and this much more
   bool key_in_rest = false;  // the first rest brings a key, as a press would
   int tick_reads = 0;         // counted by a test's loop
   int tick_reads_at_rest[64] = {};
@@ -54,7 +58,9 @@ class SingleThreadHost : public ::testing::Test {
       if (calls.rests < 64) calls.tick_reads_at_rest[calls.rests] = calls.tick_reads;
       ++calls.rests;
       if (to_the_moment) ++calls.moment_rests;
+      if (calls.rests <= 64) calls.rest_ms[calls.rests - 1] = ms;
       calls.longest_rest_ms = std::max(calls.longest_rest_ms, ms);
+      if (calls.late_ms >= 0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms + calls.late_ms));
     };
     host.end_program = [](int status) { throw Ended{status}; };
     host.run_on_fresh_stack = [](void (*finish)()) {
@@ -157,6 +163,96 @@ TEST_F(SingleThreadHost, ALoopOverInputAloneRestsLongerThanATick) {
       EXPECT_LE(calls.longest_rest_ms, tick_ms + 1.0) << c.loop;
     else
       EXPECT_GT(calls.longest_rest_ms, 10 * tick_ms) << c.loop;
+  }
+}
+
+// A loop that says it has nothing to do before a later tick (the title's
+// border, the board's cursor) rests until that tick instead of to every one.
+// The word holds for one rest; a word for a tick already come, or one that
+// the loop's own drawing since has made stale, changes nothing.
+TEST_F(SingleThreadHost, ALoopIdleUntilALaterTickRestsUntilIt) {
+  const double tick_ms = 1000.0 / pc::TICKS_PER_SECOND;
+  struct Case {
+    const char* word;
+    int ticks_ahead;  // -1: no word
+    bool draws_after_it;
+    double first_rest_above_ms, first_rest_at_most_ms;
+  };
+  const Case cases[] = {
+      {"none", -1, false, 0, tick_ms + 1},
+      {"4 ticks on", 4, false, 3 * tick_ms, 4 * tick_ms + 1},
+      {"the tick now", 0, false, 0, tick_ms + 1},
+      {"4 ticks on, then a drawing", 4, true, 0, tick_ms + 1},
+  };
+  for (const Case& c : cases) {
+    calls = {};
+    if (c.ticks_ahead >= 0) pc::idle_until_tick(pc::read_ticks() + uint32_t(c.ticks_ahead));
+    if (c.draws_after_it) pc::poke(0xB800, 0, uint8_t(pc::peek(0xB800, 0) + 1));
+    uint8_t ch = 0;
+    for (int i = 0; i < 200; ++i) {
+      int x = 0, y = 0;
+      pc::read_ticks();
+      pc::mouse_state(x, y);
+      pc::console_input(ch);
+    }
+    ASSERT_GT(calls.rests, 1) << c.word;
+    EXPECT_GT(calls.rest_ms[0], c.first_rest_above_ms) << c.word;
+    EXPECT_LE(calls.rest_ms[0], c.first_rest_at_most_ms) << c.word;
+    EXPECT_LE(calls.rest_ms[1], tick_ms + 1) << c.word << ": the second rest";
+  }
+  // Said at every round, as the waiting loops do, the word holds rest after
+  // rest, each to the tick it names.
+  calls = {};
+  const uint32_t until = pc::read_ticks() + 2;
+  uint8_t ch = 0;
+  for (int i = 0; i < 200; ++i) {
+    int x = 0, y = 0;
+    pc::idle_until_tick(until);
+    pc::read_ticks();
+    pc::mouse_state(x, y);
+    pc::console_input(ch);
+  }
+  ASSERT_GT(calls.rests, 1);
+  EXPECT_GT(calls.rest_ms[0], tick_ms);
+  EXPECT_GT(calls.rest_ms[1], tick_ms);
+  EXPECT_LE(calls.longest_rest_ms, 2 * tick_ms + 1);
+}
+
+bool in_retrace() { return (pc::port_in(0x3DA) & 0x08) != 0; }
+void wait_retrace() {
+  while (in_retrace()) {
+  }
+  while (!in_retrace()) {
+  }
+}
+
+// A loop that is to wait for the retrace after its tick (the title's border,
+// the board's cursor) rests until that retrace, not to the tick and then
+// again to the retrace; a host that wakes it late still has it catch that
+// retrace, not the next one a frame later.
+TEST_F(SingleThreadHost, ALoopIdleUntilATickAndItsRetraceCatchesThatRetrace) {
+  const double frame_ms = double(machine().frame_period_us()) / 1000.0;
+  for (double late_ms : {0.0, 3.0}) {
+    wait_retrace();
+    calls = {};
+    calls.late_ms = late_ms;
+    const uint32_t tick = pc::read_ticks() + 2;
+    const int64_t tick_at = pc::Clock::tick_start(tick);
+    const int64_t retrace_at = machine().in_retrace(tick_at) ? tick_at : machine().next_retrace_edge(tick_at);
+    uint8_t ch = 0;
+    while (pc::read_ticks() < tick) {
+      int x = 0, y = 0;
+      pc::idle_until_tick(tick, true);
+      pc::mouse_state(x, y);
+      pc::console_input(ch);
+    }
+    const int rests = calls.rests;
+    wait_retrace();
+    const double caught_ms = double(machine().now_us() - retrace_at) / 1000.0;
+    EXPECT_EQ(rests, 1) << "woken " << late_ms << " ms late: one rest to the retrace";
+    EXPECT_EQ(calls.rests, rests) << "woken " << late_ms << " ms late: the retrace wait rested again";
+    EXPECT_GE(caught_ms, 0.0) << "woken " << late_ms << " ms late";
+    EXPECT_LT(caught_ms, frame_ms / 2) << "woken " << late_ms << " ms late: a retrace " << caught_ms << " ms after the one due";
   }
 }
 

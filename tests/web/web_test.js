@@ -669,18 +669,62 @@ pageTest("the computer thinks in the page without blocking it", 600000, async (t
     });
     const drawsFrom = (first) => page.evaluate((n) => window.canvasDraws.slice(n), first);
     const drawCount = () => page.evaluate(() => window.canvasDraws.length);
+    // The program's rests (each a wake of the page when it ends) a second,
+    // over `ms`.
+    await page.evaluate(() => {
+      window.programRests = 0;
+      const rest = Module.zorbRest;
+      Module.zorbRest = function (...args) {
+        ++window.programRests;
+        return rest.apply(this, args);
+      };
+    });
+    const restsPerSecond = async (ms) => {
+      const r0 = await page.evaluate(() => window.programRests);
+      const t0 = Date.now();
+      await sleep(ms);
+      return ((await page.evaluate(() => window.programRests)) - r0) / ((Date.now() - t0) / 1000);
+    };
 
-    await t.test("the board cursor blinks every four ticks on the real clock", async () => {
+    await t.test("the title's border changes at every other tick on the real clock; the page wakes for nothing else", async () => {
+      await press(page, ["Escape"]);  // the board's game left for the title screen
+      await sleep(1500);
+      const first = await drawCount();
+      const rests = await restsPerSecond(3500);
+      const draws = (await drawsFrom(first)).map((d) => d.t);
+      const gaps = draws.slice(1).map((t, i) => t - draws[i]);
+      console.log(`# the title's border changed after ${gaps.map((g) => g.toFixed(0)).join(" ")} ms; ` +
+        `the program rested ${rests.toFixed(1)} times a second`);
+      // A cell every 2 ticks (109.9 ms), after a retrace; a change to the
+      // tile a cell had already shows nothing.
+      const phase = (2 * 1000) / 18.2065;
+      assert.ok(gaps.length >= 12, `${draws.length} drawings in 3.5 s`);
+      for (const g of gaps) {
+        const n = Math.max(1, Math.round(g / phase));
+        assert.ok(Math.abs(g - n * phase) < 40, `a change after ${g.toFixed(1)} ms, not a multiple of ${phase.toFixed(1)}`);
+      }
+      // One for each phase, to its retrace, 9.1 a second; one to the tick
+      // and one to the retrace would make it 18.2, a wake at every tick 27.
+      assert.ok(rests < 13.5, `${rests.toFixed(1)} rests a second`);
+      await press(page, ["Space"]);
+      await waitIdle(page);
+    });
+
+    await t.test("the board cursor blinks every four ticks on the real clock; the page wakes for nothing else", async () => {
       // On and off for 4 ticks each (219.7 ms); each change waits for the
       // retrace and the canvas for the browser's frame, up to a frame each.
       const first = await drawCount();
-      await sleep(3500);
+      const rests = await restsPerSecond(3500);
       const draws = (await drawsFrom(first)).map((d) => d.t);
       const gaps = draws.slice(1).map((t, i) => t - draws[i]);
-      console.log(`# the cursor's blinks came after ${gaps.map((g) => g.toFixed(0)).join(" ")} ms`);
+      console.log(`# the cursor's blinks came after ${gaps.map((g) => g.toFixed(0)).join(" ")} ms; ` +
+        `the program rested ${rests.toFixed(1)} times a second`);
       const period = (4 * 1000) / 18.2065;
       assert.ok(gaps.length >= 10, `${draws.length} drawings in 3.5 s`);
       for (const g of gaps) assert.ok(Math.abs(g - period) < 40, `a blink after ${g.toFixed(1)} ms, not ${period.toFixed(1)}`);
+      // One for each blink, to its retrace, 4.6 a second; one to the tick
+      // and one to the retrace would make it 9.1, a wake at every tick 23.
+      assert.ok(rests < 7, `${rests.toFixed(1)} rests a second`);
     });
 
     await t.test("a key's effect is on the canvas in the turn the program shows it, not a frame later", async () => {
