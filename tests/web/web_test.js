@@ -379,7 +379,8 @@ pageTest("a game kept in the page, resumed after a reload and opened from a file
         await press(page, [k]);
         await waitIdle(page);
       }
-      assertSame(await pageFrame(page), played, "the game played");
+      // The page's board cursor blinks on the real clock.
+      assertSameButCursor(await pageFrame(page), played, "the game played");
       assert.strictEqual(await page.evaluate(() => window.zorbGames.kept()), saved);
       assert.strictEqual(await page.evaluate(() => window.zorbGames.current()), saved);
       assert.strictEqual(await hidden("save"), false, "Save");
@@ -685,20 +686,25 @@ pageTest("the computer thinks in the page without blocking it", 600000, async (t
       await sleep(ms);
       return ((await page.evaluate(() => window.programRests)) - r0) / ((Date.now() - t0) / 1000);
     };
+    // The gaps between the drawings over `ms`, and the rests a second, told
+    // in the log as `what` changed.
+    const watchChanges = async (ms, what) => {
+      const first = await drawCount();
+      const rests = await restsPerSecond(ms);
+      const draws = (await drawsFrom(first)).map((d) => d.t);
+      const gaps = draws.slice(1).map((t, i) => t - draws[i]);
+      console.log(`# ${what} after ${gaps.map((g) => g.toFixed(0)).join(" ")} ms; the program rested ${rests.toFixed(1)} times a second`);
+      return { gaps, rests };
+    };
 
     await t.test("the title's border changes at every other tick on the real clock; the page wakes for nothing else", async () => {
       await press(page, ["Escape"]);  // the board's game left for the title screen
       await sleep(1500);
-      const first = await drawCount();
-      const rests = await restsPerSecond(3500);
-      const draws = (await drawsFrom(first)).map((d) => d.t);
-      const gaps = draws.slice(1).map((t, i) => t - draws[i]);
-      console.log(`# the title's border changed after ${gaps.map((g) => g.toFixed(0)).join(" ")} ms; ` +
-        `the program rested ${rests.toFixed(1)} times a second`);
+      const { gaps, rests } = await watchChanges(3500, "the title's border changed");
       // A cell every 2 ticks (109.9 ms), after a retrace; a change to the
       // tile a cell had already shows nothing.
       const phase = (2 * 1000) / 18.2065;
-      assert.ok(gaps.length >= 12, `${draws.length} drawings in 3.5 s`);
+      assert.ok(gaps.length >= 12, `${gaps.length + 1} drawings in 3.5 s`);
       for (const g of gaps) {
         const n = Math.max(1, Math.round(g / phase));
         assert.ok(Math.abs(g - n * phase) < 40, `a change after ${g.toFixed(1)} ms, not a multiple of ${phase.toFixed(1)}`);
@@ -713,14 +719,9 @@ pageTest("the computer thinks in the page without blocking it", 600000, async (t
     await t.test("the board cursor blinks every four ticks on the real clock; the page wakes for nothing else", async () => {
       // On and off for 4 ticks each (219.7 ms); each change waits for the
       // retrace and the canvas for the browser's frame, up to a frame each.
-      const first = await drawCount();
-      const rests = await restsPerSecond(3500);
-      const draws = (await drawsFrom(first)).map((d) => d.t);
-      const gaps = draws.slice(1).map((t, i) => t - draws[i]);
-      console.log(`# the cursor's blinks came after ${gaps.map((g) => g.toFixed(0)).join(" ")} ms; ` +
-        `the program rested ${rests.toFixed(1)} times a second`);
+      const { gaps, rests } = await watchChanges(3500, "the cursor's blinks came");
       const period = (4 * 1000) / 18.2065;
-      assert.ok(gaps.length >= 10, `${draws.length} drawings in 3.5 s`);
+      assert.ok(gaps.length >= 10, `${gaps.length + 1} drawings in 3.5 s`);
       for (const g of gaps) assert.ok(Math.abs(g - period) < 40, `a blink after ${g.toFixed(1)} ms, not ${period.toFixed(1)}`);
       // One for each blink, to its retrace, 4.6 a second; one to the tick
       // and one to the retrace would make it 9.1, a wake at every tick 23.
