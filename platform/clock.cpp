@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -32,9 +33,12 @@ int64_t Clock::next_tick_edge(int64_t t_us) {
   return int64_t(std::ceil(next));
 }
 
+// Found with now_ticks' own arithmetic, so that a read at that moment gives
+// the tick, not the one before.
 int64_t Clock::tick_start(uint32_t tick) {
-  if (tick == 0) return 0;
-  return next_tick_edge(int64_t(std::ceil(double(tick) * 1e6 / TICKS_PER_SECOND)) - 1);
+  int64_t t = std::max<int64_t>(0, int64_t(double(tick) * 1e6 / TICKS_PER_SECOND) - 2);
+  while (uint32_t(double(t) * 1e-6 * TICKS_PER_SECOND) < tick) ++t;
+  return t;
 }
 
 } // namespace pc

@@ -185,8 +185,9 @@ TEST_F(SingleThreadHost, ALoopIdleUntilALaterTickRestsUntilIt) {
       {"4 ticks on, then a drawing", 4, true, 0, tick_ms + 1},
   };
   for (const Case& c : cases) {
-    calls = {};
+    // The tick read may rest: the rests counted are the loop's.
     if (c.ticks_ahead >= 0) pc::idle_until_tick(pc::read_ticks() + uint32_t(c.ticks_ahead));
+    calls = {};
     if (c.draws_after_it) pc::poke(0xB800, 0, uint8_t(pc::peek(0xB800, 0) + 1));
     uint8_t ch = 0;
     for (int i = 0; i < 200; ++i) {
@@ -234,9 +235,12 @@ TEST_F(SingleThreadHost, ALoopIdleUntilATickAndItsRetraceCatchesThatRetrace) {
   const double frame_ms = double(machine().frame_period_us()) / 1000.0;
   for (double late_ms : {0.0, 3.0}) {
     wait_retrace();
+    // The wait's own polls may have the tick read below rest first, and the
+    // loop's first poll rest before the loop has said its word.
+    const uint32_t tick = pc::read_ticks() + 2;
+    pc::idle_until_tick(tick, true);
     calls = {};
     calls.late_ms = late_ms;
-    const uint32_t tick = pc::read_ticks() + 2;
     const int64_t tick_at = pc::Clock::tick_start(tick);
     const int64_t retrace_at = machine().in_retrace(tick_at) ? tick_at : machine().next_retrace_edge(tick_at);
     uint8_t ch = 0;
