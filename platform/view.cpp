@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace pc {
 
@@ -71,6 +73,21 @@ uint32_t SoftwareScaler::colour(const Frame& frame, int index) const {
 }
 
 namespace {
+// Whether `n` pixels of two rows differ, eight at a time: the byte compare
+// of a browser's C library looks at one a step.
+bool rows_differ(const uint8_t* a, const uint8_t* b, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return true;
+  }
+  for (; i < n; ++i)
+    if (a[i] != b[i]) return true;
+  return false;
+}
+
 uint32_t blend(uint32_t a, uint32_t b, uint32_t wb) {
   if (wb == 0 || a == b) return a;
   const uint32_t wa = 256 - wb;
@@ -98,8 +115,8 @@ ViewRect SoftwareScaler::draw(const Frame& frame, uint32_t* out, int out_w, int 
     x0 = frame.width, y0 = frame.height, x1 = -1, y1 = -1;
     for (int y = 0; y < frame.height; ++y) {
       const uint8_t* now = &frame.pixels[size_t(y) * size_t(frame.width)];
-      const uint8_t* was = &last_[size_t(y) * size_t(frame.width)];
-      if (std::equal(now, now + frame.width, was)) continue;
+      uint8_t* was = &last_[size_t(y) * size_t(frame.width)];
+      if (!rows_differ(now, was, frame.width)) continue;
       y0 = std::min(y0, y);
       y1 = y;
       int l = 0, r = frame.width - 1;
@@ -107,9 +124,11 @@ ViewRect SoftwareScaler::draw(const Frame& frame, uint32_t* out, int out_w, int 
       while (now[r] == was[r]) --r;
       x0 = std::min(x0, l);
       x1 = std::max(x1, r);
+      std::copy(now + l, now + r + 1, was + l);
     }
     if (x1 < 0) return {0, 0, 0, 0};
   } else {
+    last_ = frame.pixels;
     out_w_ = out_w, out_h_ = out_h, pitch_ = pitch;
     mode_ = frame.mode, src_w_ = frame.width, src_h_ = frame.height;
     std::copy(std::begin(frame.rgb), std::end(frame.rgb), std::begin(rgb_));
@@ -122,7 +141,6 @@ ViewRect SoftwareScaler::draw(const Frame& frame, uint32_t* out, int out_w, int 
     for (int y = 0; y < out_h; ++y)
       std::fill(out + size_t(y) * size_t(pitch), out + size_t(y) * size_t(pitch) + out_w, layout.opaque);
   }
-  last_ = frame.pixels;
   valid_ = true;
 
   // Output columns and rows whose taps reach the changed source pixels.

@@ -10,7 +10,9 @@
 //   screen first shows, which a longer wait leaves out; IDLE_WARM: seconds
 //   on about:blank before the first sample: a freshly started Chromium does
 //   its own chores for the first 100 s or so, a percent of a core now and
-//   then, whatever page it shows, which 110 leaves out)
+//   then, whatever page it shows, which 110 leaves out; IDLE_SAMPLES: samples
+//   one after another on each screen, with their median: a 10 s sample of
+//   the same screen varies by a third from one to the next)
 // The CPU time is the kernel's own count of each thread's running time
 // (schedstat), to the nanosecond; without it, the clock ticks of stat.
 "use strict";
@@ -25,6 +27,7 @@ const WEB_DIR = path.resolve(process.env.ZORB_WEB_DIR || path.join(ROOT, "build-
 const SECONDS = Number(process.env.IDLE_SECONDS || 10);
 const SETTLE_MS = 1000 * Number(process.env.IDLE_SETTLE || 1.5);
 const WARM_MS = 1000 * Number(process.env.IDLE_WARM || 0);
+const SAMPLES = Math.max(1, Number(process.env.IDLE_SAMPLES || 1));
 const HZ = 100;  // the kernel's clock ticks a second (getconf CLK_TCK)
 
 // The running time of process `p`, in clock ticks: the sum of its threads'
@@ -113,16 +116,24 @@ function kindTicks(pid) {
 }
 
 async function sample(pid, name) {
-  const before = treeTicks(pid);
-  const kinds = process.env.IDLE_PROCESSES ? kindTicks(pid) : null;
-  const t0 = Date.now();
-  await sleep(SECONDS * 1000);
-  const s = (Date.now() - t0) / 1000;
-  const share = ((treeTicks(pid) - before) * 100) / HZ / s;
-  console.log(`  ${name.padEnd(32)} ${share.toFixed(2)} % of one core`);
-  if (kinds)
-    for (const [k, v] of Object.entries(kindTicks(pid)))
-      if (v > (kinds[k] || 0)) console.log(`      ${k.padEnd(40)} ${(((v - (kinds[k] || 0)) * 100) / HZ / s).toFixed(2)} %`);
+  const shares = [];
+  for (let i = 0; i < SAMPLES; ++i) {
+    const before = treeTicks(pid);
+    const kinds = process.env.IDLE_PROCESSES ? kindTicks(pid) : null;
+    const t0 = Date.now();
+    await sleep(SECONDS * 1000);
+    const s = (Date.now() - t0) / 1000;
+    const share = ((treeTicks(pid) - before) * 100) / HZ / s;
+    shares.push(share);
+    console.log(`  ${(i ? "" : name).padEnd(32)} ${share.toFixed(2)} % of one core`);
+    if (kinds)
+      for (const [k, v] of Object.entries(kindTicks(pid)))
+        if (v > (kinds[k] || 0)) console.log(`      ${k.padEnd(40)} ${(((v - (kinds[k] || 0)) * 100) / HZ / s).toFixed(2)} %`);
+  }
+  if (SAMPLES > 1) {
+    shares.sort((a, b) => a - b);
+    console.log(`  ${"".padEnd(32)} median ${percentile(shares, 0.5).toFixed(2)} %`);
+  }
 }
 
 async function keys(page, list) {

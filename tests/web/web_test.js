@@ -1028,6 +1028,52 @@ pageTest("the server sends gzip to a browser that takes it, and the page travels
   }
 });
 
+// The sizes of the function bodies of the page's program, the WebAssembly
+// module that zorbelmantiko.js carries.
+function wasmFunctionSizes(jsFile) {
+  const m = /data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)/.exec(fs.readFileSync(jsFile, "utf8"));
+  assert.ok(m, `the program inside ${jsFile}`);
+  const b = Buffer.from(m[1], "base64");
+  let p = 8;  // magic and version
+  const leb = () => {
+    let v = 0;
+    for (let shift = 0; ; shift += 7) {
+      const x = b[p++];
+      v += (x & 127) * 2 ** shift;
+      if (!(x & 128)) return v;
+    }
+  };
+  while (p < b.length) {
+    const id = b[p++];
+    const size = leb();
+    if (id !== 10) {
+      p += size;
+      continue;
+    }
+    const sizes = [];
+    for (let n = leb(); n > 0; --n) {
+      const body = leb();
+      sizes.push(body);
+      p += body;
+    }
+    return sizes;
+  }
+  return [];
+}
+
+// The browser compiles each function again, for speed, once it has run a
+// while, at a cost in proportion to its size; for the functions of the
+// program's waiting loops that falls while the page waits. With every function
+// of one caller merged into it, the game was one function of 24 KB, 25 ms of
+// compiling some seconds into the title screen.
+pageTest("no function of the page's program is large enough to cost the waiting page a long compilation", 60000, () => {
+  const sizes = wasmFunctionSizes(path.join(WEB_DIR, "zorbelmantiko.js"));
+  assert.ok(sizes.length > 100, `${sizes.length} functions`);
+  const largest = Math.max(...sizes);
+  console.log(`# the program's largest function: ${largest} bytes of ${sizes.length} functions`);
+  assert.ok(largest < 8192, `a function of ${largest} bytes`);
+});
+
 // ---- installed, offline ------------------------------------------------------------
 
 // The page's files in a folder of their own, so that a test can serve a new build.
