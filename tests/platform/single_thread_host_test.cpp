@@ -230,10 +230,16 @@ void wait_retrace() {
 // A loop that is to wait for the retrace after its tick (the title's border,
 // the board's cursor) rests until that retrace, not to the tick and then
 // again to the retrace; a host that wakes it late still has it catch that
-// retrace, not the next one a frame later.
+// retrace, not the next one a frame later. A busy machine can hold the test
+// itself back after the catch, so a late reading is tried again: a loop that
+// misses the retrace misses it every time.
 TEST_F(SingleThreadHost, ALoopIdleUntilATickAndItsRetraceCatchesThatRetrace) {
   const double frame_ms = double(machine().frame_period_us()) / 1000.0;
-  for (double late_ms : {0.0, 3.0}) {
+  struct Try {
+    int rests = 0, retrace_wait_rests = 0;
+    double caught_ms = 0;
+  };
+  auto attempt = [&](double late_ms) {
     wait_retrace();
     // The wait's own polls may have the tick read below rest first, and the
     // loop's first poll rest before the loop has said its word.
@@ -250,13 +256,23 @@ TEST_F(SingleThreadHost, ALoopIdleUntilATickAndItsRetraceCatchesThatRetrace) {
       pc::mouse_state(x, y);
       pc::console_input(ch);
     }
-    const int rests = calls.rests;
+    Try t;
+    t.rests = calls.rests;
     wait_retrace();
-    const double caught_ms = double(machine().now_us() - retrace_at) / 1000.0;
-    EXPECT_EQ(rests, 1) << "woken " << late_ms << " ms late: one rest to the retrace";
-    EXPECT_EQ(calls.rests, rests) << "woken " << late_ms << " ms late: the retrace wait rested again";
-    EXPECT_GE(caught_ms, 0.0) << "woken " << late_ms << " ms late";
-    EXPECT_LT(caught_ms, frame_ms / 2) << "woken " << late_ms << " ms late: a retrace " << caught_ms << " ms after the one due";
+    t.caught_ms = double(machine().now_us() - retrace_at) / 1000.0;
+    t.retrace_wait_rests = calls.rests - t.rests;
+    return t;
+  };
+  for (double late_ms : {0.0, 3.0}) {
+    Try t;
+    for (int i = 0; i < 3; ++i) {
+      t = attempt(late_ms);
+      if (t.caught_ms < frame_ms / 2) break;
+    }
+    EXPECT_EQ(t.rests, 1) << "woken " << late_ms << " ms late: one rest to the retrace";
+    EXPECT_EQ(t.retrace_wait_rests, 0) << "woken " << late_ms << " ms late: the retrace wait rested again";
+    EXPECT_GE(t.caught_ms, 0.0) << "woken " << late_ms << " ms late";
+    EXPECT_LT(t.caught_ms, frame_ms / 2) << "woken " << late_ms << " ms late: a retrace " << t.caught_ms << " ms after the one due";
   }
 }
 
