@@ -73,8 +73,8 @@ uint32_t SoftwareScaler::colour(const Frame& frame, int index) const {
 }
 
 namespace {
-// Whether `n` pixels of two rows differ, eight at a time: the byte compare
-// of a browser's C library looks at one a step.
+// Whether `n` pixels of two rows differ, eight at a time: the page's C
+// library compares one byte at a step.
 bool rows_differ(const uint8_t* a, const uint8_t* b, int n) {
   int i = 0;
   for (; i + 8 <= n; i += 8) {
